@@ -26,14 +26,7 @@ std::optional<Picture> DecodeBmp(std::span<const uint8_t> file, std::string* err
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return fail("bitmap size out of range");
   stbi_uc* rgb = stbi_load_from_memory(file.data(), size, &w, &h, &channels, 3);
   if (!rgb) return fail(stbi_failure_reason() ? stbi_failure_reason() : "damaged bitmap");
-  Picture picture(w, h);
-  const stbi_uc* src = rgb;
-  uint8_t* dst = picture.bytes().data();
-  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i, src += 3, dst += 3) {
-    dst[0] = src[2];
-    dst[1] = src[1];
-    dst[2] = src[0];
-  }
+  Picture picture = PictureFromRgb(w, h, rgb);
   stbi_image_free(rgb);
   return picture;
 }

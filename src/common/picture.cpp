@@ -52,4 +52,26 @@ void CopyPicture(Picture& dst, int dx, int dy, const Picture& src) {
   CopyRect(dst, dx, dy, src, 0, 0, src.width(), src.height());
 }
 
+namespace {
+void SwapRedAndBlue(const uint8_t* src, uint8_t* dst, size_t pixels) {
+  for (size_t i = 0; i < pixels; ++i, src += 3, dst += 3) {
+    dst[0] = src[2];
+    dst[1] = src[1];
+    dst[2] = src[0];
+  }
+}
+}  // namespace
+
+Picture PictureFromRgb(int width, int height, const uint8_t* rgb) {
+  Picture picture(width, height);
+  SwapRedAndBlue(rgb, picture.bytes().data(), static_cast<size_t>(width) * height);
+  return picture;
+}
+
+std::vector<uint8_t> PictureToRgb(const Picture& picture) {
+  std::vector<uint8_t> rgb(picture.bytes().size());
+  SwapRedAndBlue(picture.bytes().data(), rgb.data(), rgb.size() / 3);
+  return rgb;
+}
+
 }  // namespace quill

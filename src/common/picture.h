@@ -47,4 +47,8 @@ void CopyRect(Picture& dst, int dx, int dy, const Picture& src, int sx, int sy, 
 // Whole picture to (dx, dy).
 void CopyPicture(Picture& dst, int dx, int dy, const Picture& src);
 
+// Pictures are BGR; file libraries speak RGB. Both directions swap the first and third byte.
+Picture PictureFromRgb(int width, int height, const uint8_t* rgb);
+std::vector<uint8_t> PictureToRgb(const Picture& picture);
+
 }  // namespace quill

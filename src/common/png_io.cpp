@@ -15,14 +15,7 @@ std::optional<Picture> DecodePng(std::span<const uint8_t> file, std::string* err
     if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
     return std::nullopt;
   }
-  Picture picture(w, h);
-  const stbi_uc* src = rgb;
-  uint8_t* dst = picture.bytes().data();
-  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i, src += 3, dst += 3) {
-    dst[0] = src[2];
-    dst[1] = src[1];
-    dst[2] = src[0];
-  }
+  Picture picture = PictureFromRgb(w, h, rgb);
   stbi_image_free(rgb);
   return picture;
 }
@@ -37,13 +30,7 @@ std::optional<Picture> ReadPng(const std::filesystem::path& path, std::string* e
 }
 
 bool WritePng(const std::filesystem::path& path, const Picture& picture, std::string* error) {
-  std::vector<uint8_t> rgb(picture.bytes().size());
-  const uint8_t* src = picture.bytes().data();
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    rgb[i] = src[i + 2];
-    rgb[i + 1] = src[i + 1];
-    rgb[i + 2] = src[i];
-  }
+  std::vector<uint8_t> rgb = PictureToRgb(picture);
   std::vector<uint8_t> png;
   auto append = [](void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
