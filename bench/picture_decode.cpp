@@ -1,7 +1,6 @@
 // Picture decoding throughput (MB/s of decoded pixels) on an 800 x 600 picture of game-like
 // content. zlib's inflate of the same raw pixels is the reference; the ratios are printed last.
 #include <benchmark/benchmark.h>
-#include <stb/stb_image_write.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "graphics/delta_kernels.h"
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture.h"
+#include "tools/jpeg_encoder.h"
 #include "tools/picture_encoder.h"
 
 namespace {
@@ -80,21 +80,7 @@ const Bytes& Deflated() {
 }
 
 const Bytes& Jpeg() {
-  static const Bytes data = [] {
-    const Picture& p = Scene();
-    Bytes rgb;
-    for (size_t i = 0; i < p.bytes().size(); i += 3) {
-      rgb.insert(rgb.end(), {p.bytes()[i + 2], p.bytes()[i + 1], p.bytes()[i]});
-    }
-    Bytes out;
-    stbi_write_jpg_to_func(
-        [](void* context, void* bytes, int size) {
-          auto* o = static_cast<Bytes*>(context);
-          o->insert(o->end(), static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + size);
-        },
-        &out, p.width(), p.height(), 3, rgb.data(), 90);
-    return out;
-  }();
+  static const Bytes data = quill::EncodeJpeg(Scene(), {.quality = 90});
   return data;
 }
 

@@ -2,9 +2,6 @@
 // subfolder per target, with the project's own encoders:
 //   build-fuzz/fuzz/fuzz_make_corpus fuzz/corpus
 #include <cstdio>
-// jpeglib.h needs size_t and FILE first.
-#include <jpeglib.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "engine/archive_index.h"
 #include "fuzz/support/fuzz_support.h"
 #include "persist/settings_store.h"
+#include "tools/jpeg_encoder.h"
 #include "tools/picture_encoder.h"
 
 using namespace quill;
@@ -34,32 +32,10 @@ void SeedScript(const std::string& target, const std::string& name, std::string_
 }
 
 std::vector<uint8_t> Jpeg(const Picture& p, bool gray) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = p.width();
-  cinfo.image_height = p.height();
-  cinfo.input_components = gray ? 1 : 3;
-  cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 75, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<uint8_t> row(p.width() * 3);
-  for (int y = 0; y < p.height(); ++y) {
-    const uint8_t* src = p.Row(y);
-    for (int x = 0; x < p.width(); ++x) row[x] = src[x * 3 + 1];
-    JSAMPROW rows[1] = {gray ? row.data() : const_cast<uint8_t*>(src)};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<uint8_t> bytes(buffer, buffer + size);
-  free(buffer);
-  return bytes;
+  if (!gray) return EncodeJpeg(p, {.quality = 75});
+  std::vector<uint8_t> green;
+  for (size_t i = 1; i < p.bytes().size(); i += 3) green.push_back(p.bytes()[i]);
+  return EncodeJpeg(p.width(), p.height(), JpegSamples::Gray, green, {.quality = 75});
 }
 
 constexpr const char* kConfig =

@@ -1,8 +1,6 @@
 // partsload and ptset through a headless run: a packed picture and a JPEG from the game's
 // archives reach the display pixel for pixel.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include "tests/support/fixture_game.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tools/jpeg_encoder.h"
 #include "tools/picture_encoder.h"
 
 namespace quill {
@@ -21,40 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-// A JPEG of the picture's pixels (quality 90, the encoder's usual subsampling).
-Bytes EncodeJpeg(const Picture& p) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = p.width();
-  cinfo.image_height = p.height();
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> rgb(static_cast<size_t>(p.width()) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const uint8_t* row = p.Row(static_cast<int>(cinfo.next_scanline));
-    for (int x = 0; x < p.width(); ++x) {
-      rgb[x * 3] = row[x * 3 + 2];
-      rgb[x * 3 + 1] = row[x * 3 + 1];
-      rgb[x * 3 + 2] = row[x * 3];
-    }
-    JSAMPROW r = rgb.data();
-    jpeg_write_scanlines(&cinfo, &r, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
-}
 
 // Colour ramps with a cyan (transparent) left third when `cyan` is set.
 Picture Pattern(int w, int h, int seed, bool cyan) {

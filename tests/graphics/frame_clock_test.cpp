@@ -5,26 +5,17 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "tests/support/ignored_events.h"
 #include "tests/support/temp_dir.h"
 
 namespace quill {
 namespace {
 
 // Counts the clicks the platform delivers, with their virtual times.
-class ClickLog : public PlatformEvents {
+class ClickLog : public test::IgnoredEvents {
  public:
   explicit ClickLog(Platform& platform) : platform_(platform) {}
   void OnMouseDown(MouseButton, int, int) override { times.push_back(platform_.NowMs()); }
-  void OnMouseUp(MouseButton, int, int) override {}
-  void OnMouseMove(int, int) override {}
-  void OnMouseWheel(int, int, int) override {}
-  void OnKeyDown(int) override {}
-  void OnKeyUp(int) override {}
-  void OnChar(std::string_view) override {}
-  void OnTimer() override {}
-  void OnCloseRequest() override {}
-  void OnPaint() override {}
-  void WriteState(nlohmann::ordered_json&) override {}
   std::vector<uint32_t> times;
 
  private:

@@ -1,12 +1,11 @@
 #include "graphics/jpeg_picture.h"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <vector>
+
+#include "tools/jpeg_encoder.h"
 
 namespace quill {
 namespace {
@@ -16,33 +15,8 @@ using Bytes = std::vector<uint8_t>;
 // A JPEG of `components` interleaved samples per pixel (1 gray, 3 RGB, 4 CMYK), quality 100, no
 // chroma subsampling.
 Bytes MakeJpeg(int width, int height, int components, const Bytes& samples) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = components;
-  cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  for (int c = 0; c < cinfo.num_components; ++c) {
-    cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-  }
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPLE*>(samples.data()) +
-                   static_cast<size_t>(cinfo.next_scanline) * width * components;
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
+  return EncodeJpeg(width, height, static_cast<JpegSamples>(components), samples,
+                    {.quality = 100, .full_chroma = true});
 }
 
 // Left half red, right half blue, given as RGB samples.

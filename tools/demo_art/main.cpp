@@ -1,7 +1,5 @@
 // demo_art OUTDIR: draws the demo game's pictures. Packed pictures go to OUTDIR/gra as PNG files
 // (qlmtool pack encodes them), JPEG backgrounds to OUTDIR/gjp.
-#include <stb_image_write.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +12,7 @@
 #include "tools/cursor_encoder.h"
 #include "tools/demo_art/art.h"
 #include "tools/demo_art/effects_art.h"
+#include "tools/jpeg_encoder.h"
 
 namespace fs = std::filesystem;
 using namespace quill;
@@ -22,13 +21,7 @@ using namespace quill::demo_art;
 namespace {
 
 bool WriteJpeg(const fs::path& path, const Picture& p) {
-  std::vector<uint8_t> rgb(p.bytes().size());
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    rgb[i] = p.bytes()[i + 2];
-    rgb[i + 1] = p.bytes()[i + 1];
-    rgb[i + 2] = p.bytes()[i];
-  }
-  return stbi_write_jpg(path.c_str(), p.width(), p.height(), 3, rgb.data(), 92) != 0;
+  return WriteFileAtomic(path, EncodeJpeg(p, {.quality = 92}), nullptr);
 }
 
 bool WriteBmp(const fs::path& path, const Picture& p) {
