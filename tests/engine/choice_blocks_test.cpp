@@ -2,30 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "tests/engine/script_buffer_lines.h"
 
 namespace quill {
 namespace {
 
-std::vector<uint8_t> Lines(std::initializer_list<std::string> lines) {
-  std::vector<uint8_t> out;
-  for (const std::string& line : lines) {
-    out.insert(out.end(), line.begin(), line.end());
-    out.push_back(0);
-  }
-  return out;
-}
-
-uint32_t OffsetOf(const std::vector<uint8_t>& buffer, const std::string& text) {
-  const std::string s(buffer.begin(), buffer.end());
-  for (size_t at = 0; at < s.size(); at = s.find('\0', at) + 1) {
-    if (s.compare(at, text.size(), text) == 0) return static_cast<uint32_t>(at);
-  }
-  ADD_FAILURE() << "no line " << text;
-  return 0;
-}
+using test::Lines;
+using test::OffsetOf;
 
 // Conditions are "1" (true) or anything else (false), up to their ")".
 bool Holds(std::string_view condition) { return condition.substr(0, 1) == "1"; }

@@ -11,25 +11,13 @@
 
 #include "common/sjis.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tests/support/ignored_events.h"
 #include "text/name_entry.h"
 
 namespace quill {
 namespace {
 
-class Sink : public PlatformEvents {
- public:
-  void OnMouseDown(MouseButton, int, int) override {}
-  void OnMouseUp(MouseButton, int, int) override {}
-  void OnMouseMove(int, int) override {}
-  void OnMouseWheel(int, int, int) override {}
-  void OnKeyDown(int) override {}
-  void OnKeyUp(int) override {}
-  void OnChar(std::string_view) override {}
-  void OnTimer() override {}
-  void OnCloseRequest() override {}
-  void OnPaint() override {}
-  void WriteState(nlohmann::ordered_json&) override {}
-};
+using Sink = test::IgnoredEvents;
 
 class Names : public NameTarget {
  public:
