@@ -167,8 +167,6 @@ class Engine : public PlatformEvents, public ExpressionHost {
   GlyphDrawing& glyph_drawing() { return glyph_drawing_; }
   TextOutput& text_output() { return text_output_; }
   MessageWindow& message_window() { return message_window_; }
-  // The font of PB's canvas and the screen buffer: FontName, 22 points, white.
-  const TextOutputFont& canvas_font() const { return canvas_font_; }
   ScreenModeSwitch& screen_mode_switch() { return screen_mode_switch_; }
   Picture& gaiji() { return gaiji_; }                  // sys_gaiji
   Picture& parts_pressed() { return parts_pressed_; }  // partsload's second picture
@@ -357,7 +355,6 @@ class Engine : public PlatformEvents, public ExpressionHost {
   GlyphDrawing glyph_drawing_{glyph_renderer_};
   TextOutput text_output_;
   MessageWindow message_window_{*this};
-  TextOutputFont canvas_font_;
   ScreenModeSwitch screen_mode_switch_{platform_};
   Picture gaiji_;
   Picture parts_pressed_;

@@ -21,8 +21,6 @@ constexpr std::string_view kStartingTitle = "\x8b\x4e\x93\xae\x92\x86";
 // The main window's outer size: the 800 × 600 screen under the 24-pixel toolbar.
 constexpr int kWindowWidth = kScreenWidth;
 constexpr int kWindowHeight = kScreenHeight + kToolbarHeight;
-// The canvas font of PB and the screen buffer: 22 points at 96 dpi as an em height.
-constexpr int kCanvasFontPixels = -(22 * 96 / 72);
 
 bool FileExists(const std::filesystem::path& path) {
   std::error_code ec;
@@ -114,8 +112,8 @@ void Engine::StartUp() {
   seen = settings_.Int(SettingId::Seen) != 0;
   break_on_select = settings_.Int(SettingId::BreakonSelect) != 0;
 
-  // 10-11: the canvas font and the shared pictures; the display starts black.
-  canvas_font_ = TextOutputFont{settings_.Text(SettingId::FontName), kCanvasFontPixels, false};
+  // 10-11: the shared pictures; the display starts black. Text drawn on the screen (notices,
+  // questions) takes FontName when it is drawn, so no canvas font is kept.
   for (Picture* p :
        {&pictures_.background, &pictures_.load_scratch, &pictures_.scene, &pictures_.screen,
         &pictures_.wipe, &pictures_.full_overlay, &pictures_.choice_work, &pictures_.settings_work,
