@@ -1,6 +1,7 @@
 // The selection tree's `seltree` script: seven trees of at most 500 entries, levels 0–9.
-#include "fuzz/support/fuzz_support.h"
 #include "persist/tree_script.h"
+
+#include "fuzz/support/fuzz_support.h"
 
 using namespace quill;
 

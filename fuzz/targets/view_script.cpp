@@ -1,7 +1,8 @@
 // The gallery's `view` script: the view buttons and a few views by name, every table within its
 // limits.
-#include "fuzz/support/fuzz_support.h"
 #include "persist/view_script.h"
+
+#include "fuzz/support/fuzz_support.h"
 
 using namespace quill;
 

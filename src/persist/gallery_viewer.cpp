@@ -65,6 +65,10 @@ void GalleryViewer::MarkPictureSeen(std::string_view name) {
   }
 }
 
+bool GalleryViewer::open() const {
+  return open_ && (engine_.screen_mode == 6 || engine_.extra_mode == 1);
+}
+
 bool GalleryViewer::CgSeen(int n) const { return engine_.gallery_pictures().seen.Test(n); }
 
 int GalleryViewer::EntryState(int set, int entry) const {
@@ -323,9 +327,9 @@ void GalleryViewer::MouseDown(int button, int x, int y) {
     } else if (button == 0) {
       if (LargePicture(full_) && pan_presses_ < 2) {
         ++pan_presses_;
-        pan_target_ = pan_target_ == 0 ? std::max(full_.width() - kScreenWidth,
-                                                  full_.height() - kScreenHeight)
-                                       : 0;
+        pan_target_ = pan_target_ == 0
+                          ? std::max(full_.width() - kScreenWidth, full_.height() - kScreenHeight)
+                          : 0;
       } else {
         ++variant_;
         ShowFullPicture();
@@ -401,9 +405,9 @@ void GalleryViewer::ShowFullPicture() {
     engine_.gallery_pictures().seen.Set(first_cg + variant_, true);
     pan_presses_ = 0;
     // A large picture opens at its bottom (or right) end and pans from there.
-    pan_ = pan_target_ = LargePicture(full_) ? std::max(full_.width() - kScreenWidth,
-                                                        full_.height() - kScreenHeight)
-                                             : 0;
+    pan_ = pan_target_ =
+        LargePicture(full_) ? std::max(full_.width() - kScreenWidth, full_.height() - kScreenHeight)
+                            : 0;
     PresentPan();
     return;
   }
@@ -484,7 +488,7 @@ void GalleryViewer::Exit() {
 }
 
 nlohmann::ordered_json GalleryViewer::StateJson() const {
-  if (!open_) return nullptr;
+  if (!open()) return nullptr;
   nlohmann::ordered_json j;
   j["view"] = SjisToUtf8Lossy(view_name_);
   j["type"] = view_.type;

@@ -63,7 +63,8 @@ class GalleryViewer {
   // One frame-loop pass in ScreenMode 6: hover fades, the flashing track, the pan of a picture.
   void Frame();
 
-  bool open() const { return open_; }
+  // Browsing a view, or replaying a scene started from one (the return to the title ends both).
+  bool open() const;
   const ViewDescription& view() const { return view_; }
   int current_set() const { return set_; }
   int hovered() const { return hovered_; }

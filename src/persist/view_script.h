@@ -12,11 +12,11 @@
 
 namespace quill {
 
-constexpr int kViewEntries = 50;      // entries 1–50 of a set
-constexpr int kViewButtons = 10;      // M0–M9
-constexpr int kSetButtons = 18;       // P0–P17
-constexpr int kViewVariants = 50;     // pictures of one type-0 entry
-constexpr int kViewMaxSets = 100;     // sets a view may hold (button ranges run 0–99)
+constexpr int kViewEntries = 50;   // entries 1–50 of a set
+constexpr int kViewButtons = 10;   // M0–M9
+constexpr int kSetButtons = 18;    // P0–P17
+constexpr int kViewVariants = 50;  // pictures of one type-0 entry
+constexpr int kViewMaxSets = 100;  // sets a view may hold (button ranges run 0–99)
 
 enum ViewType : int {
   kViewPictures = 0,
@@ -48,7 +48,7 @@ struct ViewEntry {
 };
 
 struct ViewSet {
-  std::string page, lit;                           // GRA: the page and its lit version
+  std::string page, lit;                            // GRA: the page and its lit version
   std::array<ViewEntry, kViewEntries + 1> entries;  // 1-based; [0] unused
 };
 

@@ -56,8 +56,8 @@ class GalleryGame {
  public:
   explicit GalleryGame(const std::string& view_extra = "") {
     FixtureGame& g = f_.game();
-    g.Script("view", std::string(kViewButtons) + kPictureView + kSceneView + kMusicView +
-                         view_extra);
+    g.Script("view",
+             std::string(kViewButtons) + kPictureView + kSceneView + kMusicView + view_extra);
     g.Script("k_one", ":first\n最初\n\\\n*vend\n:second\n場面\n\\\n*vend\n");
     g.Resource("mg_gra.qlm", "page0", Packed(SolidOf(800, 600, kPage)))
         .Resource("mg_gra.qlm", "page0b", Packed(SolidOf(800, 600, kLit)))
@@ -169,11 +169,10 @@ TEST_P(GalleryEntryTest, EntryStateAndPlate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GalleryEntryTest,
-    ::testing::Values(EntryCase{"none_seen", false, -1, kEntryLocked, false, Drawn(kLock)},
-                      EntryCase{"one_of_three_with_plate2", true, 1, kEntryPartlySeen, false,
-                                Drawn(kHalf)},
-                      EntryCase{"one_of_three_without_plate2", false, 2, kEntryAvailable, true,
-                                kPage}),
+    ::testing::Values(
+        EntryCase{"none_seen", false, -1, kEntryLocked, false, Drawn(kLock)},
+        EntryCase{"one_of_three_with_plate2", true, 1, kEntryPartlySeen, false, Drawn(kHalf)},
+        EntryCase{"one_of_three_without_plate2", false, 2, kEntryAvailable, true, kPage}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.what; });
 
 struct PercentCase {
@@ -185,8 +184,9 @@ class GalleryPercentTest : public ::testing::TestWithParam<PercentCase> {};
 
 TEST_P(GalleryPercentTest, SeenPercentageDigits) {
   const PercentCase& c = GetParam();
-  std::string view = ":VIEW_1\n{\nTYPE:0\nPLATE2:half\nSET:1\nPER_NUM:digits\nPER_POS:600,20\n}\n"
-                     "{\nGRA:black\n";
+  std::string view =
+      ":VIEW_1\n{\nTYPE:0\nPLATE2:half\nSET:1\nPER_NUM:digits\nPER_POS:600,20\n}\n"
+      "{\nGRA:black\n";
   for (int n = 1; n <= 40; ++n) {
     std::string s = std::to_string(n);
     view += s + ":a" + s + ",b" + s + ",c" + s + "\n";

@@ -12,9 +12,10 @@ TEST(TreeScriptTest, LevelsFieldsAndMarkers) {
       "Root,0,",
       "Spring,10,day1",
       " Morning,11,day1:morning",
-      "", "          ten,12,x",  // ten blanks: nine levels, the tenth stays in the title
-      "Summer,abc,day2",         // a flag that is no number hides the entry
-      "Autumn",                  // fields missing: no flag, no target
+      "",
+      "          ten,12,x",  // ten blanks: nine levels, the tenth stays in the title
+      "Summer,abc,day2",     // a flag that is no number hides the entry
+      "Autumn",              // fields missing: no flag, no target
       "end",
       "Second root,0,",
       " End",  // a blank before the marker makes it an entry at level 1

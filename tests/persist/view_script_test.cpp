@@ -10,13 +10,41 @@ namespace {
 
 TEST(ViewScriptTest, HeaderButtonsAndSetsOfAPictureView) {
   std::vector<uint8_t> script = Lines({
-      ":view_0", "{", "m1:10,20,30,40,0,2", "M2:50,60,70,80", "}",
-      ":View_1", "{", "type:0", "gra:bg_all", "plate:lock", "plate2:half", "set:2", "music:7",
-      "thm_size:120,90", "next:700,550,780,590", "prev:20,550,100,590", "exit:360,560,440,590",
-      "per_num:digits", "per_pos:600,20", "p0:10,10,50,30", "p17:60,10,100,30,1,1,0",
-      "m3:1,2,3,4", "1:100,100", "50:640,460", "", "}",
-      "{", "gra:page0,page0b", "1:cg01,cg01b", "2:cg02", "}",
-      "{", "gra:page1,page1b", "50:cg03", "}",
+      ":view_0",
+      "{",
+      "m1:10,20,30,40,0,2",
+      "M2:50,60,70,80",
+      "}",
+      ":View_1",
+      "{",
+      "type:0",
+      "gra:bg_all",
+      "plate:lock",
+      "plate2:half",
+      "set:2",
+      "music:7",
+      "thm_size:120,90",
+      "next:700,550,780,590",
+      "prev:20,550,100,590",
+      "exit:360,560,440,590",
+      "per_num:digits",
+      "per_pos:600,20",
+      "p0:10,10,50,30",
+      "p17:60,10,100,30,1,1,0",
+      "m3:1,2,3,4",
+      "1:100,100",
+      "50:640,460",
+      "",
+      "}",
+      "{",
+      "gra:page0,page0b",
+      "1:cg01,cg01b",
+      "2:cg02",
+      "}",
+      "{",
+      "gra:page1,page1b",
+      "50:cg03",
+      "}",
   });
   ViewDescription v = ReadView(script, "VIEW_1");
   ASSERT_TRUE(v.found);
@@ -60,8 +88,8 @@ TEST(ViewScriptTest, HeaderButtonsAndSetsOfAPictureView) {
 TEST(ViewScriptTest, SceneEntriesKeepTheirTwoByteCaptions) {
   // ヂ has the trail byte 0x61 ("a"): upper-casing must leave it alone.
   std::string caption = Utf8ToSjisLossy("ヂの場面");
-  std::vector<uint8_t> script = Lines({":VIEW_2", "TYPE:1", "SET:1", "}",
-                                       "3:12,k_day1:scene2," + caption, "4:13,k_day2", "}"});
+  std::vector<uint8_t> script = Lines(
+      {":VIEW_2", "TYPE:1", "SET:1", "}", "3:12,k_day1:scene2," + caption, "4:13,k_day2", "}"});
   ViewDescription v = ReadView(script, "view_2");
   ASSERT_EQ(v.sets.size(), 1u);
   const ViewEntry& e = v.sets[0].entries[3];
@@ -108,18 +136,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadViewTest,
     ::testing::Values(
         BadViewCase{"no such view", {":W", "SET:1", "}", "1:A", "}"}, false, 0, 0},
-        BadViewCase{"more sets announced than written", {":V", "SET:5", "}", "1:A", "}"}, true, 1,
+        BadViewCase{
+            "more sets announced than written", {":V", "SET:5", "}", "1:A", "}"}, true, 1, 1},
+        BadViewCase{"the next view's label ends the sets",
+                    {":V", "SET:3", "}", "1:A", "}", ":X", "SET:1", "}", "1:B", "}"},
+                    true,
+                    1,
                     1},
-        BadViewCase{"the next view's label ends the sets", {":V", "SET:3", "}", "1:A", "}", ":X",
-                                                            "SET:1", "}", "1:B", "}"},
-                    true, 1, 1},
         BadViewCase{"a negative set count", {":V", "SET:-4", "}", "1:A", "}"}, true, 0, 0},
         BadViewCase{"a huge set count", {":V", "SET:999999999", "}", "1:A", "}"}, true, 1, 1},
-        BadViewCase{"more than fifty variants", {":V", "SET:1", "}", ManyVariants(), "}"}, true, 1,
-                    50},
+        BadViewCase{
+            "more than fifty variants", {":V", "SET:1", "}", ManyVariants(), "}"}, true, 1, 50},
         BadViewCase{"entries outside 1-50 and keys that are no number",
                     {":V", "SET:1", "}", "0:A", "51:B", "1X:C", "P99:1,2,3,4", "NOCOLON", "}"},
-                    true, 1, 0},
+                    true,
+                    1,
+                    0},
         BadViewCase{"a script ending in the header", {":V", "SET:2", "TYPE:9"}, true, 0, 0}),
     [](const ::testing::TestParamInfo<BadViewCase>& info) {
       std::string name = info.param.what;

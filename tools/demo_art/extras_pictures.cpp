@@ -1,11 +1,10 @@
 // The pictures of the demo's extras: the gallery page with the backgrounds as thumbnails, its
 // lock plate and percentage digits, the music room, and the selection tree's panel and plates.
 // demo/scripts/view.txt gives the engine the same rectangles.
-#include "tools/demo_art/extras_art.h"
-
 #include <algorithm>
 
 #include "tools/demo_art/art.h"
+#include "tools/demo_art/extras_art.h"
 
 namespace quill::demo_art {
 namespace {
@@ -16,10 +15,8 @@ struct Box4 {
 
 // The gallery: four thumbnails (THM_SIZE), the exit button and the percentage.
 constexpr int kThumbW = 240, kThumbH = 180;
-constexpr Box4 kThumbs[] = {{110, 110, 350, 290},
-                            {450, 110, 690, 290},
-                            {110, 320, 350, 500},
-                            {450, 320, 690, 500}};
+constexpr Box4 kThumbs[] = {
+    {110, 110, 350, 290}, {450, 110, 690, 290}, {110, 320, 350, 500}, {450, 320, 690, 500}};
 constexpr Box4 kGalleryExit{340, 530, 460, 570};
 constexpr int kPercentX = 620, kPercentY = 40, kDigitW = 20, kDigitH = 30;
 // The music room: two tracks, play, stop and exit.
