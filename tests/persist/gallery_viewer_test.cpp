@@ -42,12 +42,15 @@ constexpr const char* kViewButtons = ":VIEW_0\n{\nM2:700,0,800,40\n}\n";
 constexpr const char* kPictureView =
     ":VIEW_1\n{\nTYPE:0\nPLATE:lock\nSET:2\nMUSIC:4\nTHM_SIZE:100,80\n"
     "NEXT:700,550,780,590\nPREV:20,550,100,590\nEXIT:360,560,440,590\n"
-    "PER_NUM:digits\nPER_POS:600,20\n1:100,100\n2:300,100\n}\n"
+    "PER_NUM:digits\nPER_POS:600,20\nP0:10,40,60,80,0,0,1\n1:100,100\n2:300,100\n}\n"
     "{\nGRA:page0,page0b\n1:cg1,cg2,cg3\n2:cg4\n}\n{\nGRA:page1,page1b\n1:tall\n}\n";
 constexpr const char* kSceneView =
     ":VIEW_2\n{\nTYPE:1\nSET:1\nTHM_SIZE:100,80\nEXIT:360,560,440,590\n"
     "CAPTION:100,400,700,440\n1:100,100\n2:300,100\n}\n"
     "{\nGRA:page0,page0b\n1:5,k_one:second,First scene\n2:6,k_two,Second scene\n}\n";
+constexpr const char* kLitMusicView =
+    ":VIEW_4\n{\nTYPE:2\nSET:1\nMUSIC:3\nTHM_SIZE:100,80\n1:100,100\n2:300,100\n}\n"
+    "{\nGRA:page0,page0b\n2:lit track\n}\n";
 constexpr const char* kMusicView =
     ":VIEW_3\n{\nTYPE:3\nSET:1\nTHM_SIZE:100,80\nNEXT:700,550,780,590\nPREV:20,550,100,590\n"
     "EXIT:360,560,440,590\n1:100,100\n2:300,100\n}\n{\nGRA:page0,page0b\n1:\n2:\n}\n";
@@ -56,8 +59,8 @@ class GalleryGame {
  public:
   explicit GalleryGame(const std::string& view_extra = "") {
     FixtureGame& g = f_.game();
-    g.Script("view",
-             std::string(kViewButtons) + kPictureView + kSceneView + kMusicView + view_extra);
+    g.Script("view", std::string(kViewButtons) + kPictureView + kSceneView + kMusicView +
+                         kLitMusicView + view_extra);
     g.Script("k_one", ":first\n最初\n\\\n*vend\n:second\n場面\n\\\n*vend\n");
     g.Resource("mg_gra.qlm", "page0", Packed(SolidOf(800, 600, kPage)))
         .Resource("mg_gra.qlm", "page0b", Packed(SolidOf(800, 600, kLit)))
@@ -280,6 +283,19 @@ TEST(GalleryViewerTest, VariantsShownInTurnSkipTheUnseen) {
   EXPECT_EQ(shown, (std::vector<std::string>{"CG1", "CG3", "CG1"}));
 }
 
+TEST(GalleryViewerTest, TheMenuItemEndsASceneStartedFromTheGallery) {
+  GalleryGame g;
+  Engine& e = g.Start("VIEW_2", "!E005=1\n");
+  g.Run();
+  g.Click(150, 140);
+  g.fixture().StepUntilHeld();
+  ASSERT_EQ(e.extra_mode, 1);
+  e.menus().Activate(MenuControl::kSysReplayEnd);
+  EXPECT_EQ(e.extra_mode, 0);
+  EXPECT_EQ(e.screen_mode, 6);
+  EXPECT_EQ(At(e.screen(), 10, 10), kPage);
+}
+
 TEST(GalleryViewerTest, ASceneStartedFromTheGalleryReturnsToItsPage) {
   GalleryGame g;
   Engine& e = g.Start("VIEW_2", "!E005=1\n");
@@ -349,6 +365,50 @@ TEST(GalleryViewerTest, MusicRoomPlaysStopsAndReplaysTheLastTrack) {
   Bgr first = At(e.screen(), 350, 140);
   g.Run(32);
   EXPECT_NE(At(e.screen(), 350, 140), first);
+}
+
+TEST(GalleryViewerTest, ASetButtonShowsItsSetWhileActive) {
+  GalleryGame g;
+  Engine& e = g.Start("VIEW_1");
+  g.Run();
+  g.Click(30, 60);  // P0, active on the first set only, shows the second
+  EXPECT_EQ(e.gallery_viewer().current_set(), 1);
+  g.Click(30, 60);
+  EXPECT_EQ(e.gallery_viewer().current_set(), 1);
+}
+
+TEST(GalleryViewerTest, SceneCaptionFollowsTheHover) {
+  GalleryGame g;
+  Engine& e = g.Start("VIEW_2", "!E005=1\n");
+  g.Run();
+  auto written = [&e] {
+    int n = 0;
+    for (int y = 400; y < 440; ++y) {
+      for (int x = 100; x < 700; ++x) n += At(e.screen(), x, y) != kPage ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_EQ(written(), 0);
+  e.OnMouseMove(150, 140);
+  EXPECT_GT(written(), 0);
+  e.OnMouseMove(10, 10);
+  EXPECT_EQ(written(), 0);
+}
+
+TEST(GalleryViewerTest, ALitMusicEntryPlaysItsTrack) {
+  GalleryGame g;
+  Engine& e = g.Start("VIEW_4");
+  g.Run();
+  GalleryViewer& v = e.gallery_viewer();
+  EXPECT_EQ(e.banks().S(3), 3);  // the view's own music
+  EXPECT_EQ(v.EntryState(0, 1), kEntryNone);
+  EXPECT_EQ(v.EntryState(0, 2), kEntryPartlySeen);
+  g.Click(150, 140);  // not listed: no entry
+  EXPECT_EQ(v.playing_track(), 0);
+  g.Click(350, 140);
+  EXPECT_EQ(v.playing_track(), 2);
+  EXPECT_EQ(e.banks().S(3), 2);
+  EXPECT_EQ(At(e.screen(), 350, 140), kLit);
 }
 
 TEST(GalleryViewerTest, AViewButtonOpensItsView) {
