@@ -35,6 +35,13 @@ void SetSaveLoadItems(Menus& menus, bool on) {
 bool LargePicture(const Picture& p) {
   return p.height() >= kTallPicture || p.width() >= kWidePicture;
 }
+bool WidePicture(const Picture& p) { return p.width() >= kWidePicture; }
+
+// The pan offset of a large picture's far end: its right end when wide, else its bottom.
+int PanEnd(const Picture& p) {
+  if (!LargePicture(p)) return 0;
+  return std::max(0, WidePicture(p) ? p.width() - kScreenWidth : p.height() - kScreenHeight);
+}
 
 }  // namespace
 
@@ -327,9 +334,7 @@ void GalleryViewer::MouseDown(int button, int x, int y) {
     } else if (button == 0) {
       if (LargePicture(full_) && pan_presses_ < 2) {
         ++pan_presses_;
-        pan_target_ = pan_target_ == 0
-                          ? std::max(full_.width() - kScreenWidth, full_.height() - kScreenHeight)
-                          : 0;
+        pan_target_ = pan_target_ == 0 ? PanEnd(full_) : 0;
       } else {
         ++variant_;
         ShowFullPicture();
@@ -405,19 +410,18 @@ void GalleryViewer::ShowFullPicture() {
     engine_.gallery_pictures().seen.Set(first_cg + variant_, true);
     pan_presses_ = 0;
     // A large picture opens at its bottom (or right) end and pans from there.
-    pan_ = pan_target_ =
-        LargePicture(full_) ? std::max(full_.width() - kScreenWidth, full_.height() - kScreenHeight)
-                            : 0;
+    pan_ = pan_target_ = PanEnd(full_);
     PresentPan();
     return;
   }
+  full_entry_ = 0;  // nothing of the entry has been seen: the page stays
 }
 
 void GalleryViewer::PresentPan() {
   Picture& screen = engine_.screen();
   screen.Fill(0, 0, 0);
-  bool wide = full_.width() >= kWidePicture;
-  bool tall = !wide && full_.height() >= kTallPicture;
+  bool wide = WidePicture(full_);
+  bool tall = !wide && LargePicture(full_);
   CopyRect(screen, 0, 0, full_, wide ? pan_ : 0, tall ? pan_ : 0, kScreenWidth, kScreenHeight);
   engine_.platform().Present(screen);
 }

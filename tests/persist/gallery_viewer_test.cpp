@@ -240,29 +240,47 @@ TEST(GalleryViewerTest, SetsWrapAndHoverFadesBackToThePage) {
   EXPECT_EQ(At(e.screen(), 350, 140), kPage);
 }
 
-TEST(GalleryViewerTest, FullPicturesStepThroughSeenVariantsAndPanWhenLarge) {
+struct PanCase {
+  const char* what;
+  int w, h;
+  Rect far_end;  // painted 20, the rest 10
+  int probe_x, probe_y;
+};
+
+class GalleryPanTest : public ::testing::TestWithParam<PanCase> {};
+
+TEST_P(GalleryPanTest, ALargePictureOpensAtItsFarEndAndPansThereAndBack) {
+  const PanCase& c = GetParam();
   GalleryGame g;
-  Engine& e = g.Start("VIEW_1");
-  e.gallery_pictures().seen.Set(4, true);  // "tall", entry 1 of the second set
+  Picture big = SolidOf(c.w, c.h, {10, 10, 10});
+  big.FillRect(c.far_end, 20, 20, 20);
+  g.fixture().game().Resource("mg_gra.qlm", "big", Packed(big));
+  g.fixture().game().Script("view", ":V\n{\nTYPE:0\nSET:1\nTHM_SIZE:100,80\n1:100,100\n}\n"
+                                    "{\nGRA:page1\n1:big\n}\n");
+  Engine& e = g.Start("V");
+  e.gallery_pictures().seen.Set(0, true);
   g.Run();
-  GalleryViewer& v = e.gallery_viewer();
-  g.Click(50, 570);  // PREV: the second set
-  ASSERT_EQ(v.current_set(), 1);
   g.Click(150, 140);
-  EXPECT_EQ(g.State()["showing"], "TALL");
-  // A tall picture opens at its bottom end, then pans to the top and back.
-  EXPECT_EQ(At(e.screen(), 10, 590), (Bgr{20, 20, 20}));
+  EXPECT_EQ(g.State()["showing"], "BIG");
+  EXPECT_EQ(At(e.screen(), c.probe_x, c.probe_y), (Bgr{20, 20, 20}));
   g.Click(150, 140);
-  g.Run(60);
-  EXPECT_EQ(At(e.screen(), 10, 590), (Bgr{10, 10, 10}));
+  g.Run(120);
+  EXPECT_EQ(At(e.screen(), c.probe_x, c.probe_y), (Bgr{10, 10, 10}));
   g.Click(150, 140);
-  g.Run(60);
-  EXPECT_EQ(At(e.screen(), 10, 590), (Bgr{20, 20, 20}));
+  g.Run(120);
+  EXPECT_EQ(At(e.screen(), c.probe_x, c.probe_y), (Bgr{20, 20, 20}));
   // A right press returns to the page.
   g.Click(150, 140, MouseButton::Right);
   EXPECT_EQ(g.State()["showing"], nullptr);
   EXPECT_EQ(At(e.screen(), 10, 10), (Bgr{0, 0, 90}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GalleryPanTest,
+    ::testing::Values(PanCase{"tall", 800, 1000, {0, 800, 800, 200}, 10, 590},
+                      // Wide and also taller than the screen: it pans sideways.
+                      PanCase{"wide", 1600, 700, {1400, 0, 200, 700}, 790, 10}),
+    [](const ::testing::TestParamInfo<PanCase>& info) { return info.param.what; });
 
 TEST(GalleryViewerTest, VariantsShownInTurnSkipTheUnseen) {
   GalleryGame g;
