@@ -90,6 +90,18 @@ void Scripts() {
   SeedText("picture_arguments", "colour.txt", "S8cG,12]rest");
   SeedText("picture_arguments", "clear.txt", "2R");
 
+  SeedScript("view_script", "views.txt",
+             ":VIEW_0\n{\nM1:10,10,90,40\nM2:100,10,190,40,0,1\n}\n"
+             ":VIEW_1\n{\nTYPE:0\nPLATE:lock\nPLATE2:half\nSET:2\nTHM_SIZE:120,90\n"
+             "NEXT:700,550,780,590\nPREV:20,550,100,590\nEXIT:360,560,440,590\nPER_NUM:digits\n"
+             "PER_POS:600,20\nP0:10,500,60,530,0,0,1\n1:100,100\n2:300,100\n}\n"
+             "{\nGRA:page0,page0b\n1:cg01,cg01b\n2:cg02\n}\n{\nGRA:page1,page1b\n1:cg03\n}\n"
+             ":VIEW_2\n{\nTYPE:1\nSET:1\nCAPTION:100,400,700,440\n1:100,100\n}\n"
+             "{\nGRA:page0,page0b\n1:12,k_day1:scene,朝の場面\n}\n");
+  SeedScript("tree_script", "trees.txt",
+             "はじまり,0,\n一日目,10,\n 朝,11,day1\n 夜,12,day1:night\n  奥,13,deep\n"
+             "二日目,20,day2\nEND\n二つ目,0,\n end\n葉,x,leaf\nallend\n残り,1,\n");
+
   SeedText("scenario", "run.txt",
            "0 size 800 600 # screen\n500 click 400 300\n600 move 120 80\n700 down 1 2\n"
            "710 up 1 2\n800 wheel up\n900 key F5\n910 keydown CTRL\n920 keyup CTRL\n950 char z\n"

@@ -216,7 +216,9 @@ void Choices::FlashRow(int row) {
 void Choices::ConfirmChoice() {
   Engine& e = engine_;
   ValueBanks& banks = e.banks();
-  if (hover_index_ <= 0 || hover_index_ > count_) return;
+  // The selection tree takes every click; it knows itself whether an entry is under the pointer.
+  bool tree = e.choice_mode == kChoiceTree;
+  if (!tree && (hover_index_ <= 0 || hover_index_ > count_)) return;
   if (e.choice_mode == kChoiceClickMap && !table_[hover_index_].enabled) return;
   std::string_view chosen_sound = banks.NameSlot(8);
   e.sound_commands().PlayNamed(banks.NameSlot(7).empty() ? kChoiceTakenSound : chosen_sound);
@@ -256,6 +258,9 @@ void Choices::ConfirmChoice() {
       EndClickMap();
       return;
     }
+    case kChoiceTree:
+      e.selection_tree().ConfirmTree();
+      return;
     default:
       return;
   }

@@ -138,7 +138,7 @@ int Engine::DispatchCommand(int index, std::string_view line) {
       return SleepCommand(ParseInt(arg));
     case kCmdSeltree:
       CancelAutoSkip(false);
-      sub.SelectionTree(arg);
+      selection_tree_.OpenTree(ParseInt(arg));
       return 1;
     case kCmdString: {
       // The slot is the one digit at byte 8; anything else names no slot.
@@ -198,7 +198,7 @@ int Engine::DispatchCommand(int index, std::string_view line) {
       return 1;
     case kCmdViewer:
       CancelAutoSkip(true);
-      sub.GalleryViewer(arg);
+      gallery_viewer_.OpenView(arg);
       return 1;
     case kCmdSe:
       sound_commands_.SoundEffect(arg);

@@ -36,9 +36,11 @@
 #include "graphics/transitions.h"
 #include "persist/cursors.h"
 #include "persist/gallery_pictures.h"
+#include "persist/gallery_viewer.h"
 #include "persist/recollection_records.h"
 #include "persist/meter.h"
 #include "persist/screen_mode.h"
+#include "persist/selection_tree.h"
 #include "persist/settings.h"
 #include "persist/settings_screens.h"
 #include "persist/settings_store.h"
@@ -213,6 +215,9 @@ class Engine : public PlatformEvents, public ExpressionHost {
   SettingsScreens& settings_screens() { return settings_screens_; }
   GalleryPictures& gallery_pictures() { return gallery_pictures_; }
   RecollectionRecords& recollection_records() { return recollection_records_; }
+  // The gallery viewer (viewer NAME) and the selection tree (seltree N).
+  GalleryViewer& gallery_viewer() { return gallery_viewer_; }
+  SelectionTree& selection_tree() { return selection_tree_; }
 
   // --- Play modes ---
   void CancelAutoSkip(bool force);
@@ -335,6 +340,8 @@ class Engine : public PlatformEvents, public ExpressionHost {
   SettingsScreens settings_screens_{*this};
   GalleryPictures gallery_pictures_;
   RecollectionRecords recollection_records_;
+  GalleryViewer gallery_viewer_{*this};
+  SelectionTree selection_tree_{*this};
   ScreenPictures pictures_;
   PictureLoader picture_loader_;
   Composition composition_{*this};

@@ -20,7 +20,7 @@ void Engine::AppIdle() {
     sleep_until(kFrameMs);
     return;
   }
-  if (screen_mode == 6) subsystems_.GalleryFrame();
+  if (screen_mode == 6) gallery_viewer_.Frame();
   if (screen_mode == 0) {
     if (start_game) {
       start_game = false;

@@ -29,15 +29,6 @@ int SwapShiftControl(Engine& e, int key) {
   return key;
 }
 
-// A click for the choice shown: select's or the click map's, or the selection tree's.
-void ChoiceClick(Engine& e, int button, int x, int y) {
-  if (e.choice_mode == kChoiceTree) {
-    e.subsystems().SelectionTreeMouseDown(button, x, y);
-  } else {
-    e.choices().ConfirmChoice();
-  }
-}
-
 void AutoModeOff(Engine& e) {
   e.banks().SetS(26, 0);
   e.banks().SetS(61, 0);
@@ -176,7 +167,7 @@ void Engine::PBMouseDown(MouseButton button, int x, int y) {
       sub.StopScrollRoll(false);
       return;
     case 6:
-      sub.GalleryMouseDown(b, x, y);
+      gallery_viewer_.MouseDown(b, x, y);
       return;
     case 8:
       sub.RecollectionMouseDown(b, x, y);
@@ -232,7 +223,7 @@ void Engine::PBMouseDown(MouseButton button, int x, int y) {
 
   if (right) {
     if (choice_mode == kChoiceClickMap || choice_mode == kChoiceTree) {
-      ChoiceClick(*this, b, x, y);
+      choices_.ConfirmChoice();
     } else if (screen_mode == 0) {
       RightClickAction();
     }
@@ -260,7 +251,7 @@ void Engine::PBMouseDown(MouseButton button, int x, int y) {
     }
     wait_kind = kWaitNone;
   } else if (click_debounce == 0) {
-    ChoiceClick(*this, b, x, y);
+    choices_.ConfirmChoice();
     quick_buttons_.PressQuickButton(quick_buttons_.hovered());
   }
   click_debounce = 5;
@@ -290,7 +281,7 @@ void Engine::PBMouseMove(int x, int y) {
       sub.MapMouseMove(x, y);
       return;
     case 6:
-      sub.GalleryMouseMove(x, y);
+      gallery_viewer_.MouseMove(x, y);
       return;
     case 8:
       sub.RecollectionMouseMove(x, y);
@@ -314,7 +305,7 @@ void Engine::PBMouseMove(int x, int y) {
       choices_.UpdateZoneHover(x, y);
       break;
     case 6:
-      sub.SelectionTreeHover(x, y);
+      selection_tree_.UpdateTreeHover(x, y);
       break;
     default:
       break;

@@ -237,7 +237,7 @@ void Menus::Activate(MenuControl control) {
       e.sound().StopVoice();
       e.sound().StopLoops(0);
       if (e.extra_mode == 1) {
-        sub.ReturnFromGallery();
+        e.gallery_viewer().ReturnToViewer();
       } else if (e.extra_mode == 2) {
         sub.ReturnFromRecollection();
       }

@@ -14,7 +14,7 @@ bool Engine::LoadArchiveIndexes() {
 
 bool Engine::LoadScript(std::string_view name, ScriptTarget target) {
   std::string wanted(name);  // the caller's text may live in a buffer the load overwrites
-  subsystems_.SceneScriptUnlock(wanted);
+  gallery_viewer_.SceneScriptUnlock(wanted);
   insert_text_.fill(0);
   insert_pos_ = 0;
   std::optional<ScriptArchives::Found> found = archives_.Lookup(wanted);
@@ -134,7 +134,7 @@ void Engine::ReturnToCaller() {
 
 void Engine::LeaveExtraMode() {
   if (extra_mode == 1) {
-    subsystems_.ReturnFromGallery();
+    gallery_viewer_.ReturnToViewer();
   } else if (extra_mode == 2) {
     subsystems_.ReturnFromRecollection();
   }

@@ -200,7 +200,8 @@ void Engine::StartUp() {
 
   // 20: the first frame starts the game.
   start_game = true;
-  subsystems_.StartUpGallery();
+  gallery_viewer_.StartUp();
+  selection_tree_.LoadTreeTable();
   // The mouse cursors and the meter come last.
   cursors_.StartUp();
   for (const std::string& problem : cursors_.problems()) {

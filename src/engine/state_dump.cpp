@@ -230,6 +230,10 @@ void Engine::WriteState(Json& state) {
   sound_.WriteState(sound);
   sound_commands_.WriteState(sound);
   sound_.WriteChannels(sound);
+
+  // The extra modes.
+  state["gallery"] = gallery_viewer_.StateJson();
+  state["selection_tree"] = selection_tree_.StateJson();
 }
 
 }  // namespace quill

@@ -37,7 +37,6 @@ void SubsystemEntryPoints::BackgroundCommand(std::string_view arg) {
   engine_.composition().BackgroundCommand(arg);
 }
 void SubsystemEntryPoints::FixScreen() { engine_.composition().FixScreen(); }
-void SubsystemEntryPoints::SelectionTree(std::string_view) {}
 void SubsystemEntryPoints::OpenSaveScreen() {}
 void SubsystemEntryPoints::OpenWindow() { engine_.message_window().OpenWindow(); }
 void SubsystemEntryPoints::StaffRoll(std::string_view) {}
@@ -45,14 +44,12 @@ void SubsystemEntryPoints::AnimCommand(std::string_view, bool) {}
 void SubsystemEntryPoints::OverlayCommand(std::string_view arg) {
   quill::OverlayCommand(engine_, arg);
 }
-void SubsystemEntryPoints::GalleryViewer(std::string_view) {}
 void SubsystemEntryPoints::ScrollRoll() {}
 void SubsystemEntryPoints::RecollectionMode() {}
 void SubsystemEntryPoints::EffectCommand(std::string_view arg) {
   quill::EffectCommand(engine_, arg);
 }
 void SubsystemEntryPoints::WipeSet(std::string_view arg) { quill::WipeSet(engine_, arg); }
-void SubsystemEntryPoints::ReturnFromGallery() {}
 void SubsystemEntryPoints::ReturnFromRecollection() {}
 void SubsystemEntryPoints::PutTextGlyph(std::string_view character, int x, int y) {
   engine_.message_window().PutTextGlyph(character, x, y);
@@ -84,16 +81,13 @@ void SubsystemEntryPoints::InvalidateWindowCache() {
 void SubsystemEntryPoints::RebuildScreen() { engine_.composition().RebuildScreen(); }
 // A new page empties the name record that wipeset and ovr share.
 void SubsystemEntryPoints::ForgetWipe() { engine_.transitions().set_overlay_name(""); }
-void SubsystemEntryPoints::MarkPictureSeen(std::string_view) {}
 void SubsystemEntryPoints::ShowClickIcon() { engine_.message_window().ShowClickIcon(); }
 void SubsystemEntryPoints::EraseClickIcon() { engine_.message_window().EraseClickIcon(); }
 void SubsystemEntryPoints::RedrawQuickButtons() { engine_.quick_buttons().DrawQuickBar(1); }
 void SubsystemEntryPoints::UpdateMenus() { engine_.menus().UpdateMenus(); }
-void SubsystemEntryPoints::GalleryFrame() {}
 bool SubsystemEntryPoints::MoviePanelTick() { return false; }
 void SubsystemEntryPoints::RecollectionTick() {}
 void SubsystemEntryPoints::QuickButtonHover() { engine_.quick_buttons().TrackHover(); }
-void SubsystemEntryPoints::SceneScriptUnlock(std::string_view) {}
 void SubsystemEntryPoints::UnlockScene(std::string_view) {}
 bool SubsystemEntryPoints::FormCloseQuery() { return engine_.FormCloseQuery(); }
 void SubsystemEntryPoints::FormDestroy() { engine_.FormDestroy(); }
@@ -101,7 +95,6 @@ void SubsystemEntryPoints::FormDestroy() { engine_.FormDestroy(); }
 void SubsystemEntryPoints::StartUpMessageWindow() { engine_.message_window().StartUp(); }
 void SubsystemEntryPoints::StartUpQuickBar() { engine_.quick_buttons().StartUp(); }
 void SubsystemEntryPoints::StartUpComposition() { engine_.composition().StartUp(); }
-void SubsystemEntryPoints::StartUpGallery() {}
 void SubsystemEntryPoints::ReadGlobalSave() {}
 void SubsystemEntryPoints::WriteGlobalSave() {}
 void SubsystemEntryPoints::SignalStaffRoll(int) {}
@@ -120,14 +113,10 @@ void SubsystemEntryPoints::QuickSave() {}
 void SubsystemEntryPoints::LoadSlot(int, bool) {}
 void SubsystemEntryPoints::ResetTitleMenus() { engine_.menus().ResetTitleMenus(); }
 void SubsystemEntryPoints::StopScrollRoll(bool) {}
-void SubsystemEntryPoints::GalleryMouseDown(int, int, int) {}
-void SubsystemEntryPoints::GalleryMouseMove(int, int) {}
 void SubsystemEntryPoints::RecollectionMouseDown(int, int, int) {}
 void SubsystemEntryPoints::RecollectionMouseMove(int, int) {}
 void SubsystemEntryPoints::RecollectionMouseUp(int, int, int) {}
 void SubsystemEntryPoints::MapMouseMove(int, int) {}
-void SubsystemEntryPoints::SelectionTreeMouseDown(int, int, int) {}
-void SubsystemEntryPoints::SelectionTreeHover(int, int) {}
 Picture* SubsystemEntryPoints::MessageWindowImage() {
   Picture& image = engine_.message_window().window_image();
   return image.empty() ? nullptr : &image;

@@ -26,18 +26,15 @@ class SubsystemEntryPoints {
   void MovieCommand(std::string_view arg);
   void BackgroundCommand(std::string_view arg);
   void FixScreen();  // copy the display into the scene and screen buffers
-  void SelectionTree(std::string_view arg);
   void OpenSaveScreen();
   void OpenWindow();
   void StaffRoll(std::string_view arg);
   void AnimCommand(std::string_view arg, bool second_player);
   void OverlayCommand(std::string_view arg);
-  void GalleryViewer(std::string_view arg);
   void ScrollRoll();
   void RecollectionMode();
   void EffectCommand(std::string_view arg);
   void WipeSet(std::string_view arg);
-  void ReturnFromGallery();       // leaving extra mode 1
   void ReturnFromRecollection();  // leaving extra mode 2
 
   // Text output.
@@ -57,20 +54,17 @@ class SubsystemEntryPoints {
   // window composed and laid over it.
   void RebuildScreen();
   void ForgetWipe();         // a new page drops the pending wipe pattern
-  void MarkPictureSeen(std::string_view name);  // a gallery picture shown by gra or bg
   void ShowClickIcon();
   void EraseClickIcon();
   void RedrawQuickButtons();
 
   // Frame loop and timer.
   void UpdateMenus();
-  void GalleryFrame();
   bool MoviePanelTick();  // true while a movie panel owns the timer
   void RecollectionTick();
   void QuickButtonHover();
 
   // Script loading hooks.
-  void SceneScriptUnlock(std::string_view name);  // gallery: E flag of a scene script
   void UnlockScene(std::string_view name);        // recollection entries keyed by the name
 
   // The main window.
@@ -81,7 +75,6 @@ class SubsystemEntryPoints {
   void StartUpMessageWindow();  // name plate, window image and skin, sys_clickw and its work
   void StartUpQuickBar();       // sys_qbtn, its strips, sys_qbtn2, sys_autobar
   void StartUpComposition();    // standing-picture cache, recorded names, INIT, _sprset
-  void StartUpGallery();        // gallery and recollection lists, VIEW_1/VIEW_2, selection tree
   void ReadGlobalSave();
   void WriteGlobalSave();
   // The close question: 1 stop the staff roll (OK), 2 pause it while asking, 3 end the pause.
@@ -99,14 +92,10 @@ class SubsystemEntryPoints {
   void LoadSlot(int slot, bool silent);
   void ResetTitleMenus();  // hide シーンスキップ and 回想モード終了, enable the save and load items
   void StopScrollRoll(bool wait);
-  void GalleryMouseDown(int button, int x, int y);
-  void GalleryMouseMove(int x, int y);
   void RecollectionMouseDown(int button, int x, int y);
   void RecollectionMouseMove(int x, int y);
   void RecollectionMouseUp(int button, int x, int y);
   void MapMouseMove(int x, int y);
-  void SelectionTreeMouseDown(int button, int x, int y);  // a click while the tree is shown
-  void SelectionTreeHover(int x, int y);
   // The message window's image (window coordinates), where the quick-button bar is drawn too;
   // nullptr while there is none.
   Picture* MessageWindowImage();

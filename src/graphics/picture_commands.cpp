@@ -83,7 +83,7 @@ void Composition::FillBackground(std::string_view name) {
 }
 
 bool Composition::LoadBackground(std::string_view name) {
-  engine_.subsystems().MarkPictureSeen(name);
+  engine_.gallery_viewer().MarkPictureSeen(name);
   return engine_.picture_loader().LoadPicture(name, engine_.pictures().background);
 }
 

@@ -61,7 +61,7 @@ void ScrollCommand(Engine& engine, std::string_view argument) {
   if (!CourseFor(a.direction, 0, 0, course)) return;
   engine.menus_off = true;
   engine.menus().UpdateMenus();
-  engine.subsystems().MarkPictureSeen(a.name);
+  engine.gallery_viewer().MarkPictureSeen(a.name);
   Picture picture;
   if (!engine.picture_loader().LoadPicture(a.name, picture)) {
     engine.menus_off = false;

@@ -40,6 +40,11 @@ void PaintCoverage(Layer& target, const Layer& coverage, Rgb colour, float opaci
                    int dy = 0);
 // A box blur of the coverage (radius in pixels), for soft shadows and glows.
 Layer Blurred(const Layer& coverage, int radius);
+// A rounded box filled with a colour.
+void Box(Layer& l, float x0, float y0, float x1, float y1, Rgb c, float r = 0, float opacity = 1);
+// Text centred in the w × h box at (x, y).
+void Label(Layer& l, Lettering& letters, const char* text, int x, int y, int w, int h, Rgb c,
+           int em = 20);
 
 // Backgrounds, 800 × 600.
 Picture BlueSky();

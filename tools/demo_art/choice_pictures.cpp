@@ -12,10 +12,6 @@ constexpr float kPi = 3.14159265f;
 // Where the `map` script shows the album's pop-up.
 constexpr int kPopUpX = 480, kPopUpY = 380;
 
-void Box(Layer& l, float x0, float y0, float x1, float y1, Rgb c, float r = 0, float opacity = 1) {
-  l.Fill([=](float x, float y) { return RoundedBoxSdf(x, y, x0, y0, x1, y1, r); }, c, opacity);
-}
-
 float HeartSdf(float x, float y, float cx, float cy, float s) {
   float lobes = std::min(CircleSdf(x, y, cx - s * 0.5f, cy - s * 0.2f, s * 0.55f),
                          CircleSdf(x, y, cx + s * 0.5f, cy - s * 0.2f, s * 0.55f));

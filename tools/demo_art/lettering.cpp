@@ -66,4 +66,15 @@ Layer Blurred(const Layer& coverage, int radius) {
   return out;
 }
 
+void Box(Layer& l, float x0, float y0, float x1, float y1, Rgb c, float r, float opacity) {
+  l.Fill([=](float x, float y) { return RoundedBoxSdf(x, y, x0, y0, x1, y1, r); }, c, opacity);
+}
+
+void Label(Layer& l, Lettering& letters, const char* text, int x, int y, int w, int h, Rgb c,
+           int em) {
+  int tw = letters.Width(text, em);
+  Layer cover = letters.Coverage(w, h, (w - tw) / 2, (h - em) / 2 - 2, text, em);
+  PaintCoverage(l, cover, c, 1, x, y);
+}
+
 }  // namespace quill::demo_art

@@ -12,6 +12,7 @@
 #include "tools/cursor_encoder.h"
 #include "tools/demo_art/art.h"
 #include "tools/demo_art/effects_art.h"
+#include "tools/demo_art/extras_art.h"
 #include "tools/jpeg_encoder.h"
 
 namespace fs = std::filesystem;
@@ -197,5 +198,6 @@ int main(int argc, char** argv) {
     png(c.mask, s.mask);
   }
   DrawEffectsArt(letters, png, jpeg);
+  DrawExtrasArt(letters, png);
   return ok ? 0 : 1;
 }

@@ -25,17 +25,6 @@ constexpr const char* kBars[] = {"全体音量", "ボイス", "効果音", "BGM"
 // CFG_VOL1 … CFG_VOL4 and CFG_VOL_BAR.
 constexpr int kBarX = 300, kBarY[] = {340, 380, 420, 460}, kBarW = 300, kBarH = 24;
 
-void Box(Layer& l, float x0, float y0, float x1, float y1, Rgb c, float r, float opacity = 1) {
-  l.Fill([=](float x, float y) { return RoundedBoxSdf(x, y, x0, y0, x1, y1, r); }, c, opacity);
-}
-
-void Label(Layer& l, Lettering& letters, const char* text, int x, int y, int w, int h, Rgb c,
-           int em = 20) {
-  int tw = letters.Width(text, em);
-  Layer cover = letters.Coverage(w, h, (w - tw) / 2, (h - em) / 2 - 2, text, em);
-  PaintCoverage(l, cover, c, 1, x, y);
-}
-
 }  // namespace
 
 Picture SettingsScreen(Lettering& letters, bool lit) {
