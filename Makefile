@@ -26,10 +26,11 @@ test: build sanitize fuzz-smoke
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # Every test runs a second time from the sanitized tree: AddressSanitizer (leaks too) and UBSan,
-# stopping at the first report. -O1 with line tables only (-g1) keeps the build short. The build
+# stopping at the first report (suppressed leaks of the system libraries are not listed, so that
+# programs print what they print unsanitized). -O1 with line tables only (-g1) keeps the build short. The build
 # runs sanitized programs too (the demo's art generator), so the options hold for both.
 sanitize: export ASAN_OPTIONS = detect_leaks=1:halt_on_error=1
-sanitize: export LSAN_OPTIONS = suppressions=$(CURDIR)/scripts/lsan.supp
+sanitize: export LSAN_OPTIONS = suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 sanitize: export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON \
