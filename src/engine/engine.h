@@ -36,6 +36,7 @@
 #include "graphics/transitions.h"
 #include "persist/cursors.h"
 #include "persist/gallery_pictures.h"
+#include "persist/recollection.h"
 #include "persist/recollection_records.h"
 #include "persist/meter.h"
 #include "persist/screen_mode.h"
@@ -215,6 +216,8 @@ class Engine : public PlatformEvents, public ExpressionHost {
   SettingsScreens& settings_screens() { return settings_screens_; }
   GalleryPictures& gallery_pictures() { return gallery_pictures_; }
   RecollectionRecords& recollection_records() { return recollection_records_; }
+  // The recollection screen and the replay of its scenes.
+  Recollection& recollection() { return recollection_; }
 
   // --- Play modes ---
   void CancelAutoSkip(bool force);
@@ -337,6 +340,7 @@ class Engine : public PlatformEvents, public ExpressionHost {
   SettingsScreens settings_screens_{*this};
   GalleryPictures gallery_pictures_;
   RecollectionRecords recollection_records_;
+  Recollection recollection_{*this};
   ScreenPictures pictures_;
   PictureLoader picture_loader_;
   Composition composition_{*this};

@@ -203,6 +203,7 @@ void Engine::StartUp() {
   // 20: the first frame starts the game.
   start_game = true;
   subsystems_.StartUpGallery();
+  recollection_.StartUp();
   // The mouse cursors and the meter come last.
   cursors_.StartUp();
   for (const std::string& problem : cursors_.problems()) {

@@ -47,13 +47,11 @@ void SubsystemEntryPoints::OverlayCommand(std::string_view arg) {
 }
 void SubsystemEntryPoints::GalleryViewer(std::string_view) {}
 void SubsystemEntryPoints::ScrollRoll() {}
-void SubsystemEntryPoints::RecollectionMode() {}
 void SubsystemEntryPoints::EffectCommand(std::string_view arg) {
   quill::EffectCommand(engine_, arg);
 }
 void SubsystemEntryPoints::WipeSet(std::string_view arg) { quill::WipeSet(engine_, arg); }
 void SubsystemEntryPoints::ReturnFromGallery() {}
-void SubsystemEntryPoints::ReturnFromRecollection() {}
 void SubsystemEntryPoints::PutTextGlyph(std::string_view character, int x, int y) {
   engine_.message_window().PutTextGlyph(character, x, y);
 }
@@ -91,10 +89,8 @@ void SubsystemEntryPoints::RedrawQuickButtons() { engine_.quick_buttons().DrawQu
 void SubsystemEntryPoints::UpdateMenus() { engine_.menus().UpdateMenus(); }
 void SubsystemEntryPoints::GalleryFrame() {}
 bool SubsystemEntryPoints::MoviePanelTick() { return false; }
-void SubsystemEntryPoints::RecollectionTick() {}
 void SubsystemEntryPoints::QuickButtonHover() { engine_.quick_buttons().TrackHover(); }
 void SubsystemEntryPoints::SceneScriptUnlock(std::string_view) {}
-void SubsystemEntryPoints::UnlockScene(std::string_view) {}
 bool SubsystemEntryPoints::FormCloseQuery() { return engine_.FormCloseQuery(); }
 void SubsystemEntryPoints::FormDestroy() { engine_.FormDestroy(); }
 
@@ -112,7 +108,6 @@ void SubsystemEntryPoints::OpenRightClickMenu(int x, int y) {
 // The popup menu is modal, so it is never open while the engine handles input: nothing to close.
 void SubsystemEntryPoints::CloseRightClickMenu() {}
 void SubsystemEntryPoints::OpenSaveEditScreen() {}
-void SubsystemEntryPoints::NextScene() {}
 void SubsystemEntryPoints::ShowConfirm(std::string_view question, int action) {
   engine_.confirmations().ShowConfirm(question, action);
 }
@@ -122,9 +117,6 @@ void SubsystemEntryPoints::ResetTitleMenus() { engine_.menus().ResetTitleMenus()
 void SubsystemEntryPoints::StopScrollRoll(bool) {}
 void SubsystemEntryPoints::GalleryMouseDown(int, int, int) {}
 void SubsystemEntryPoints::GalleryMouseMove(int, int) {}
-void SubsystemEntryPoints::RecollectionMouseDown(int, int, int) {}
-void SubsystemEntryPoints::RecollectionMouseMove(int, int) {}
-void SubsystemEntryPoints::RecollectionMouseUp(int, int, int) {}
 void SubsystemEntryPoints::MapMouseMove(int, int) {}
 void SubsystemEntryPoints::SelectionTreeMouseDown(int, int, int) {}
 void SubsystemEntryPoints::SelectionTreeHover(int, int) {}

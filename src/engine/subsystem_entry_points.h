@@ -34,11 +34,9 @@ class SubsystemEntryPoints {
   void OverlayCommand(std::string_view arg);
   void GalleryViewer(std::string_view arg);
   void ScrollRoll();
-  void RecollectionMode();
   void EffectCommand(std::string_view arg);
   void WipeSet(std::string_view arg);
   void ReturnFromGallery();       // leaving extra mode 1
-  void ReturnFromRecollection();  // leaving extra mode 2
 
   // Text output.
   void PutTextGlyph(std::string_view character, int x, int y);  // DrawTextChar's drawing
@@ -66,12 +64,10 @@ class SubsystemEntryPoints {
   void UpdateMenus();
   void GalleryFrame();
   bool MoviePanelTick();  // true while a movie panel owns the timer
-  void RecollectionTick();
   void QuickButtonHover();
 
   // Script loading hooks.
   void SceneScriptUnlock(std::string_view name);  // gallery: E flag of a scene script
-  void UnlockScene(std::string_view name);        // recollection entries keyed by the name
 
   // The main window.
   bool FormCloseQuery();  // true: the window may close
@@ -93,7 +89,6 @@ class SubsystemEntryPoints {
   void OpenRightClickMenu(int x, int y);
   void CloseRightClickMenu();  // as Escape down and up would
   void OpenSaveEditScreen();   // the save/load dialog in its third mode (セーブ編集)
-  void NextScene();            // recollection: leave the replayed scene (シーンスキップ)
   void ShowConfirm(std::string_view question, int action);  // the yes/no band
   void QuickSave();
   void LoadSlot(int slot, bool silent);
@@ -101,9 +96,6 @@ class SubsystemEntryPoints {
   void StopScrollRoll(bool wait);
   void GalleryMouseDown(int button, int x, int y);
   void GalleryMouseMove(int x, int y);
-  void RecollectionMouseDown(int button, int x, int y);
-  void RecollectionMouseMove(int x, int y);
-  void RecollectionMouseUp(int button, int x, int y);
   void MapMouseMove(int x, int y);
   void SelectionTreeMouseDown(int button, int x, int y);  // a click while the tree is shown
   void SelectionTreeHover(int x, int y);
