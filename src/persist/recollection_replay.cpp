@@ -121,7 +121,7 @@ void Recollection::ReturnFromRecollection() {
   position_ = 0;
   RedrawAll();
   e.menus().ResetTitleMenus();
-  e.sound_commands().MusicCommand("1");
+  e.sound_commands().SetMusic(1);
 }
 
 nlohmann::ordered_json Recollection::StateJson() const {
