@@ -37,8 +37,7 @@ Rect ButtonRect(int button);
 constexpr Rect kSlotPanelRect{570, 160, 200, 350};
 constexpr Rect kSlotNameRect{420, 100, 360, 40};
 constexpr Rect kPreviewRect{211, 21, 160, 120};
-// Everything the slot panel redraw covers: the selectors, the name and the list.
-constexpr Rect kSlotAreaRect{420, 20, 360, 490};
+constexpr Rect kSlotSelectorsRect{420, 20, 180, 80};
 
 // -1 when (x, y) is on none.
 int TabAt(int x, int y, int tab_count);

@@ -92,21 +92,26 @@ void Recollection::DrawSceneGrid() {
 void Recollection::DrawSlotPanel() {
   Engine& e = engine_;
   Picture& screen = e.screen();
-  CopyArea(screen, base_, kSlotAreaRect);
+  CopyArea(screen, base_, kSlotSelectorsRect);
   CopyArea(screen, lit_, SlotSelectorRect(slot_));
+  CopyArea(screen, base_, kSlotNameRect);
   std::string& name = e.recollection_records().names[slot_];
   if (name.empty()) name = DefaultSlotName(slot_);
   TextOutput& text = e.text_output();
-  text.DrawText(screen, kSlotNameX, kSlotNameY, name, TextOutputFont{std::string(kFace),
-                                                                     kSlotNameHeight},
-                kTextWhite);
+  text.DrawText(screen, kSlotNameX, kSlotNameY, name,
+                TextOutputFont{std::string(kFace), kSlotNameHeight}, kTextWhite);
+  // The list is drawn into its own picture, which keeps long titles inside it.
+  const Rect& p = kSlotPanelRect;
+  Picture panel(p.w, p.h);
+  if (!base_.empty()) CopyRect(panel, 0, 0, base_, p.x, p.y, p.w, p.h);
   const RecordSlot& slot = CurrentSlot();
   for (int i = 0; i < kPlayListLength && slot[i] != 0; ++i) {
     if (slot[i] < 0 || slot[i] >= static_cast<int>(scenes_.entries.size())) continue;
     Rect r = SlotEntryRect(i);
-    text.DrawText(screen, r.x, r.y, scenes_.entries[slot[i]].Title(),
+    text.DrawText(panel, r.x - p.x, r.y - p.y, scenes_.entries[slot[i]].Title(),
                   TextOutputFont{std::string(kFace), kSlotTextHeight}, kTextWhite);
   }
+  CopyPicture(screen, p.x, p.y, panel);
 }
 
 void Recollection::RedrawAll() {
