@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/script_fixture.h"
+#include "tests/support/test_pictures.h"
 
 namespace quill::test {
 namespace {
@@ -216,6 +217,36 @@ TEST_F(RecollectionTest, ScenesThatCannotPlayAreRefusedWithoutHarm) {
   Click({740, 550});
   EXPECT_EQ(e.extra_mode, 0);
   EXPECT_EQ(e.screen_mode, 8);
+}
+
+TEST(RecollectionGameTest, APreviewShowsTheScenesPicturesAndPutsTheLayersBack) {
+  ScriptFixture fixture;
+  FixtureGame& g = fixture.game();
+  g.Script("sys_flashbak", "x\n:X\nOne,s1\n");
+  // A01 composed and shrunk, a colour fill, A02 by its thumbnail T02; grb lines are passed over.
+  g.Script("s1", "*gra A01,1\n*grb A02\n*gra S0G0,1\n*gra A02,1\n*end\n");
+  g.Resource("mg_gra.qlm", "A01", Packed(Solid(800, 600, 0, 0, 200)));
+  g.Resource("mg_gra.qlm", "A02", Packed(Solid(800, 600, 0, 200, 0)));
+  g.Resource("mg_gra.qlm", "T02", Packed(Solid(160, 120, 200, 0, 0)));
+  g.Resource("mg_gra.qlm", "A03", Packed(Solid(800, 600, 90, 90, 90)));
+  Engine& e = fixture.StartMain("*call s1\n*gra A03,1\n*kaisou\n");
+  for (int i = 0; i < 20 && e.screen_mode != 8; ++i) fixture.Frame();
+  ASSERT_EQ(e.screen_mode, 8);
+  const Picture& display = fixture.platform().display();
+  Bgr before = At(display, 291, 81);
+  e.OnMouseDown(MouseButton::Right, 30, 160);
+  std::vector<Bgr> shown;
+  for (int tick = 0; tick < 4 * kPreviewStepTicks; ++tick) {
+    e.OnTimer();
+    if (shown.empty() || !(shown.back() == At(display, 291, 81))) {
+      shown.push_back(At(display, 291, 81));
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<Bgr>{{0, 0, 200}, {0, 255, 0}, {200, 0, 0}, before}));
+  // Only the preview's area changed, and the game's layers are its own again.
+  EXPECT_EQ(At(display, 210, 81), before);
+  EXPECT_EQ(e.composition().background_name(), "A03");
+  EXPECT_EQ(At(e.pictures().background, 400, 300), (Bgr{90, 90, 90}));
 }
 
 TEST(RecollectionGameTest, AGameWithoutASceneListShowsAnEmptyScreen) {
