@@ -70,6 +70,9 @@ class Recollection {
   RecordSlot& CurrentSlot();
   int SubTabCount() const;
   int CurrentSubTab() const;
+  // A scene's entry (nullptr for a number the list does not hold) and its title.
+  const SceneEntry* EntryOf(int32_t scene) const;
+  std::string_view TitleOf(int32_t scene) const;
   // The scene under a grid cell or slot entry item, 0 for none.
   int32_t SceneOf(const RecollectionItem& item);
   RecollectionItem ItemAt(int x, int y);

@@ -59,9 +59,9 @@ void Recollection::CloseScreen() {
 
 bool Recollection::PlayScene() {
   Engine& e = engine_;
-  int32_t scene = queue_[position_];
-  if (scene <= 0 || scene >= static_cast<int32_t>(scenes_.entries.size())) return false;
-  const std::string& key = scenes_.entries[scene].key;
+  const SceneEntry* entry = EntryOf(queue_[position_]);
+  if (!entry) return false;
+  const std::string& key = entry->key;
   std::string script = std::string(kReplayPrefix) + key;
   // A scene without its replay script is refused before anything changes, so the screen (or
   // the play-list) goes on instead of the interrupted script running on as a replay.

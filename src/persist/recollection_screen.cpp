@@ -37,6 +37,16 @@ int32_t Recollection::SceneOf(const RecollectionItem& item) {
   return 0;
 }
 
+const SceneEntry* Recollection::EntryOf(int32_t scene) const {
+  if (scene <= 0 || scene >= static_cast<int32_t>(scenes_.entries.size())) return nullptr;
+  return &scenes_.entries[scene];
+}
+
+std::string_view Recollection::TitleOf(int32_t scene) const {
+  const SceneEntry* entry = EntryOf(scene);
+  return entry ? entry->Title() : std::string_view();
+}
+
 RecollectionItem Recollection::ItemAt(int x, int y) {
   int cell = CellAt(x, y);
   if (cell >= 0 && cell < kGridCells && grid_.cell_scene[cell] != 0) {
@@ -106,9 +116,8 @@ void Recollection::DrawSlotPanel() {
   if (!base_.empty()) CopyRect(panel, 0, 0, base_, p.x, p.y, p.w, p.h);
   const RecordSlot& slot = CurrentSlot();
   for (int i = 0; i < kPlayListLength && slot[i] != 0; ++i) {
-    if (slot[i] < 0 || slot[i] >= static_cast<int>(scenes_.entries.size())) continue;
     Rect r = SlotEntryRect(i);
-    text.DrawText(panel, r.x - p.x, r.y - p.y, scenes_.entries[slot[i]].Title(),
+    text.DrawText(panel, r.x - p.x, r.y - p.y, TitleOf(slot[i]),
                   TextOutputFont{std::string(kFace), kSlotTextHeight}, kTextWhite);
   }
   CopyPicture(screen, p.x, p.y, panel);
@@ -140,20 +149,21 @@ void Recollection::ShowHover(const RecollectionItem& item) {
     case RecollectionTarget::Cell:
       area = CellRect(item.index);
       CopyArea(work, engine_.screen(), area);
-      DrawShadowedText(work, area.x, area.y, scenes_.entries[SceneOf(item)].Title(),
+      DrawShadowedText(work, area.x, area.y, TitleOf(SceneOf(item)),
                        kGridTextHeight, false, kTextGreen);
       break;
     case RecollectionTarget::SlotEntry:
       area = SlotEntryRect(item.index);
       CopyArea(work, engine_.screen(), area);
-      engine_.text_output().DrawText(work, area.x, area.y, scenes_.entries[SceneOf(item)].Title(),
+      engine_.text_output().DrawText(work, area.x, area.y, TitleOf(SceneOf(item)),
                                      TextOutputFont{std::string(kFace), kSlotTextHeight}, kTextBlue);
       break;
     case RecollectionTarget::Button:
     case RecollectionTarget::SlotSelector:
       area = item.target == RecollectionTarget::Button ? ButtonRect(item.index)
                                                        : SlotSelectorRect(item.index);
-      CopyArea(work, lit_.empty() ? engine_.screen() : lit_, area);
+      CopyArea(work, engine_.screen(), area);
+      CopyArea(work, lit_, area);
       break;
   }
   engine_.platform().PresentRect(work, area);
@@ -172,7 +182,7 @@ void Recollection::ShowDragLabel(int x, int y) {
   CopyArea(work, engine_.screen(), on);
   Picture field(kLabelWidth, kLabelHeight);
   field.Fill(0x80, 0x80, 0x80);
-  DrawShadowedText(field, 0, 0, scenes_.entries[drag_.scene].Title(), kGridTextHeight, false,
+  DrawShadowedText(field, 0, 0, TitleOf(drag_.scene), kGridTextHeight, false,
                    kTextWhite);
   CopyRect(work, on.x, on.y, field, on.x - label.x, on.y - label.y, on.w, on.h);
   engine_.platform().PresentRect(work, on);
@@ -222,7 +232,7 @@ void Recollection::MouseDown(int button, int x, int y) {
     return;
   }
   if (right && scene != 0) {
-    preview_.Start(scenes_.entries[scene].key);
+    if (const SceneEntry* entry = EntryOf(scene)) preview_.Start(entry->key);
     return;
   }
   switch (item.target) {
@@ -267,7 +277,8 @@ void Recollection::PressButton(int button) {
   Engine& e = engine_;
   Picture& work = e.pictures().display_work;
   Rect area = ButtonRect(button);
-  CopyArea(work, lit_.empty() ? e.screen() : lit_, area);
+  CopyArea(work, e.screen(), area);
+  CopyArea(work, lit_, area);
   e.platform().PresentRect(work, area);
   switch (button) {
     case kExitButton:
