@@ -1,8 +1,9 @@
 // The recollection scene list `sys_flashbak`: at most six tabs of eight sections, the entries the
 // scene flags cover ending with ":END", every unlock and grid inside its bank and cells.
+#include "persist/scene_list.h"
+
 #include "fuzz/support/fuzz_support.h"
 #include "persist/recollection_layout.h"
-#include "persist/scene_list.h"
 
 using namespace quill;
 

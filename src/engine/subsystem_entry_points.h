@@ -36,7 +36,7 @@ class SubsystemEntryPoints {
   void ScrollRoll();
   void EffectCommand(std::string_view arg);
   void WipeSet(std::string_view arg);
-  void ReturnFromGallery();       // leaving extra mode 1
+  void ReturnFromGallery();  // leaving extra mode 1
 
   // Text output.
   void PutTextGlyph(std::string_view character, int x, int y);  // DrawTextChar's drawing

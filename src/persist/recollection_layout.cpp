@@ -23,7 +23,9 @@ Rect CellRect(int cell) {
               kGridTop + kCellHeight * (cell / kGridColumns), kCellWidth, kCellHeight};
 }
 Rect SlotEntryRect(int entry) { return Rect{576, 160 + 14 * entry, 200, 14}; }
-Rect SlotSelectorRect(int slot) { return Rect{420 + 36 * (slot % 5), 20 + 40 * (slot / 5), 36, 40}; }
+Rect SlotSelectorRect(int slot) {
+  return Rect{420 + 36 * (slot % 5), 20 + 40 * (slot / 5), 36, 40};
+}
 Rect ButtonRect(int button) {
   switch (button) {
     case kExitButton:

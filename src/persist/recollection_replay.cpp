@@ -38,8 +38,8 @@ void Recollection::OpenRecollection() {
   slot_ = 0;
   tab_ = 0;
   for (int& sub : sub_tabs_) sub = std::max(sub, 0);
-  return_point_ = ReturnPoint{e.current_script_name(), e.main_script().read_position,
-                              e.call_stack()};
+  return_point_ =
+      ReturnPoint{e.current_script_name(), e.main_script().read_position, e.call_stack()};
   e.screen_mode = 8;
   drag_ = Drag{};
   double_click_ticks_ = 0;

@@ -9,7 +9,8 @@ namespace {
 // "ＭＳ Ｐゴシック"
 constexpr std::string_view kFace = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
 constexpr int kGridTextHeight = 11, kSlotTextHeight = 12, kSlotNameHeight = 22;
-constexpr uint32_t kTextWhite = 0xFFFFFF, kTextBlack = 0x000000, kTextGreen = 0x00FF00, kTextBlue = 0xFF0000;
+constexpr uint32_t kTextWhite = 0xFFFFFF, kTextBlack = 0x000000, kTextGreen = 0x00FF00,
+                   kTextBlue = 0xFF0000;
 constexpr int kLabelWidth = 160, kLabelHeight = 16;
 constexpr int kSlotNameX = 428, kSlotNameY = 108;
 constexpr size_t kSlotNameLimit = 63;  // the 64-byte name record and its NUL
@@ -94,8 +95,8 @@ void Recollection::DrawSceneGrid() {
   grid_ = LayOutSceneGrid(scenes_, label, engine_.recollection_records().scene_flags);
   for (const GridTitle& t : grid_.titles) {
     Rect r = CellRect(t.cell);
-    DrawShadowedText(engine_.screen(), r.x, r.y, scenes_.entries[t.entry].Title(),
-                     kGridTextHeight, t.bold, kTextWhite);
+    DrawShadowedText(engine_.screen(), r.x, r.y, scenes_.entries[t.entry].Title(), kGridTextHeight,
+                     t.bold, kTextWhite);
   }
 }
 
@@ -149,14 +150,15 @@ void Recollection::ShowHover(const RecollectionItem& item) {
     case RecollectionTarget::Cell:
       area = CellRect(item.index);
       CopyArea(work, engine_.screen(), area);
-      DrawShadowedText(work, area.x, area.y, TitleOf(SceneOf(item)),
-                       kGridTextHeight, false, kTextGreen);
+      DrawShadowedText(work, area.x, area.y, TitleOf(SceneOf(item)), kGridTextHeight, false,
+                       kTextGreen);
       break;
     case RecollectionTarget::SlotEntry:
       area = SlotEntryRect(item.index);
       CopyArea(work, engine_.screen(), area);
       engine_.text_output().DrawText(work, area.x, area.y, TitleOf(SceneOf(item)),
-                                     TextOutputFont{std::string(kFace), kSlotTextHeight}, kTextBlue);
+                                     TextOutputFont{std::string(kFace), kSlotTextHeight},
+                                     kTextBlue);
       break;
     case RecollectionTarget::Button:
     case RecollectionTarget::SlotSelector:
@@ -182,8 +184,7 @@ void Recollection::ShowDragLabel(int x, int y) {
   CopyArea(work, engine_.screen(), on);
   Picture field(kLabelWidth, kLabelHeight);
   field.Fill(0x80, 0x80, 0x80);
-  DrawShadowedText(field, 0, 0, TitleOf(drag_.scene), kGridTextHeight, false,
-                   kTextWhite);
+  DrawShadowedText(field, 0, 0, TitleOf(drag_.scene), kGridTextHeight, false, kTextWhite);
   CopyRect(work, on.x, on.y, field, on.x - label.x, on.y - label.y, on.w, on.h);
   engine_.platform().PresentRect(work, on);
   drag_.shown = on;

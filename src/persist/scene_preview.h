@@ -3,8 +3,8 @@
 // the scene's own script (gra, grb, spr) played back one every nine ticks as a 160 × 120 picture,
 // from the scene's thumbnail where it has one ("A…" shown as "T…"), else from the scene composed
 // as the script would compose it and shrunk. The game's layers are put back afterwards.
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 

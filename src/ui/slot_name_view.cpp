@@ -39,9 +39,9 @@ bool ImGuiSlotNameView::DrawFrame(SlotNameForm& form) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const int height = kClientHeight + static_cast<int>(title);
   // Centred over the game window and kept inside it.
-  DialogPlacement at = PlaceOverWindow(0, 0, static_cast<int>(display.x),
-                                       static_cast<int>(display.y), kClientWidth, height,
-                                       static_cast<int>(display.x), static_cast<int>(display.y));
+  DialogPlacement at =
+      PlaceOverWindow(0, 0, static_cast<int>(display.x), static_cast<int>(display.y), kClientWidth,
+                      height, static_cast<int>(display.x), static_cast<int>(display.y));
   ImGui::SetNextWindowPos(
       ImVec2(static_cast<float>(std::max(at.left, 0)), static_cast<float>(std::max(at.top, 0))),
       ImGuiCond_Appearing);

@@ -63,16 +63,15 @@ TEST(DemoRecollection, ScenesSeenReplayAsAPlayListAndComeBack) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
 
   nlohmann::json open = ReadJson(dir / "s/open.json");
-  ASSERT_EQ(open["screen_mode"], 8) << "the recollection screen did not open; script "
-                                    << open["script"];
+  ASSERT_EQ(open["screen_mode"], 8)
+      << "the recollection screen did not open; script " << open["script"];
   nlohmann::json rec = open["recollection"];
   EXPECT_EQ(rec["tab"], 0);
   EXPECT_EQ(rec["slot_name"], "Record Slot 1");
   // The first section: the chapter's header, 朝の部屋; the interlude's header, どこへ行こう.
   EXPECT_EQ(rec["cells"][3], 2);
   EXPECT_EQ(rec["cells"][9], 4);
-  EXPECT_EQ(ReadJson(dir / "s/slot.json")["recollection"]["slot_entries"],
-            nlohmann::json({2, 4}));
+  EXPECT_EQ(ReadJson(dir / "s/slot.json")["recollection"]["slot_entries"], nlohmann::json({2, 4}));
 
   nlohmann::json first = ReadJson(dir / "s/first.json");
   EXPECT_EQ(first["script"], "k_DAY1");

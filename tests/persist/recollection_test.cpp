@@ -37,8 +37,7 @@ class RecollectionTest : public ::testing::Test {
       if (n != 4) g.Script("k_s" + s, "!V010=V010*10+" + s + "\n*vend\n");
     }
     if (!scenario.empty()) fixture_.Scenario(scenario);
-    return fixture_.StartMain(
-        "*call s1\n*call s2\n*call s3\n*call s5\n*kaisou\n!V020=1\n");
+    return fixture_.StartMain("*call s1\n*call s2\n*call s3\n*call s5\n*kaisou\n!V020=1\n");
   }
   // Frames until the script holds on the screen (or ends).
   void RunToScreen(int frames = 40) {
@@ -111,9 +110,9 @@ TEST_F(RecollectionTest, APlayListPlaysThroughVendAndComesBack) {
   Engine& e = StartGame();
   RunToScreen();
   ASSERT_EQ(e.screen_mode, 8);
-  DragCellToRow(5, 0);   // Three
-  DragCellToRow(3, 5);   // One, after it
-  DragCellToRow(4, 1);   // Two, between them
+  DragCellToRow(5, 0);  // Three
+  DragCellToRow(3, 5);  // One, after it
+  DragCellToRow(4, 1);  // Two, between them
   ASSERT_EQ(Slot(0), (std::vector<int>{4, 3, 2}));
 
   Click({740, 550});  // play the slot
@@ -189,7 +188,7 @@ TEST_F(RecollectionTest, ScenesThatCannotPlayAreRefusedWithoutHarm) {
   RunToScreen();
   // Four has no replay script: unlock it as a load would, then try it alone and in a list.
   e.recollection().UnlockScene("S4");
-  Click({100, 25});  // redraw (the current tab: nothing changes)
+  Click({100, 25});        // redraw (the current tab: nothing changes)
   Click({525, 402 + 10});  // the first sub-tab again draws the grid anew
   ASSERT_EQ(State()["cells"][6], 5);
   Point four = CellPoint(6);

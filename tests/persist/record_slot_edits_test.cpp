@@ -43,9 +43,19 @@ TEST(RecordSlotEditsTest, DropsOnTheList) {
     std::vector<int32_t> after;
   };
   const Case cases[] = {
-      {"the third of five onto the first row", {1, 2, 3, 4, 5}, 2, 3, 600, RowY(0),
+      {"the third of five onto the first row",
+       {1, 2, 3, 4, 5},
+       2,
+       3,
+       600,
+       RowY(0),
        {3, 1, 2, 4, 5}},
-      {"the first of five onto the fourth row", {1, 2, 3, 4, 5}, 0, 1, 600, RowY(3),
+      {"the first of five onto the fourth row",
+       {1, 2, 3, 4, 5},
+       0,
+       1,
+       600,
+       RowY(3),
        {2, 3, 1, 4, 5}},
       {"a scene onto an empty row below the last", {1, 2}, -1, 7, 600, RowY(10), {1, 2, 7}},
       {"a scene onto an occupied row", {1, 2}, -1, 7, 600, RowY(1), {1, 7, 2}},
@@ -81,11 +91,11 @@ TEST(RecordSlotEditsTest, ThePointerFindsTheScreensItems) {
     int cell, entry, selector, button;
   };
   const Case cases[] = {
-      {25, 155, 0, -1, -1, 0},     {24, 155, -1, -1, -1, 0},   {522, 574, 83, -1, -1, 0},
-      {191, 170, 4, -1, -1, 0},    {576, 160, -1, 0, -1, 0},   {775, 509, -1, 24, -1, 0},
-      {776, 300, -1, -1, -1, 0},   {420, 20, -1, -1, 0, 0},    {599, 99, -1, -1, 9, 0},
-      {718, 0, -1, -1, -1, 1},     {705, 596, -1, -1, -1, 2},  {558, 545, -1, -1, -1, 3},
-      {733, 83, -1, -1, -1, 7},    {734, 83, -1, -1, -1, 0},
+      {25, 155, 0, -1, -1, 0},   {24, 155, -1, -1, -1, 0},  {522, 574, 83, -1, -1, 0},
+      {191, 170, 4, -1, -1, 0},  {576, 160, -1, 0, -1, 0},  {775, 509, -1, 24, -1, 0},
+      {776, 300, -1, -1, -1, 0}, {420, 20, -1, -1, 0, 0},   {599, 99, -1, -1, 9, 0},
+      {718, 0, -1, -1, -1, 1},   {705, 596, -1, -1, -1, 2}, {558, 545, -1, -1, -1, 3},
+      {733, 83, -1, -1, -1, 7},  {734, 83, -1, -1, -1, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CellAt(c.x, c.y), c.cell) << c.x << "," << c.y;

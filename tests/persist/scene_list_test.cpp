@@ -46,7 +46,8 @@ TEST(SceneListTest, ReadsTabsAndEntries) {
   };
   const Case cases[] = {
       {"tabs, labels, groups, scenes and a lone star",
-       ":SETTING\nday1,day2\nextra\n:DAY1\n*朝\n出会い,s01\n\n*\n放課後,s02\n:EXTRA\nおまけ,x01\n:END\n"
+       ":SETTING\nday1,day2\nextra\n:DAY1\n*朝\n出会い,s01\n\n*\n放課後,s02\n:EXTRA\nおまけ,x01\n:"
+       "END\n"
        "after,s99\n",
        {{":DAY1", ":DAY2"}, {":EXTRA"}},
        {"L:DAY1", "G*朝", "S出会い/S01", "G*", "S放課後/S02", "L:EXTRA", "Sおまけ/X01", "L:END"}},
@@ -94,11 +95,11 @@ TEST(SceneListTest, LoadingAScriptUnlocksItsSceneAndTheGroupAbove) {
     std::vector<int> set;
   };
   const Case cases[] = {
-      {{"s01"}, {1, 3}},             // the lone star is passed over
-      {{"S01", "s01"}, {1, 3}},      // twice, any case: the same bits
-      {{"s02"}, {1, 5}},             // the walk crosses the label
-      {{"s03"}, {6, 7}},             //
-      {{"s04"}, {6, 10}},            //
+      {{"s01"}, {1, 3}},              // the lone star is passed over
+      {{"S01", "s01"}, {1, 3}},       // twice, any case: the same bits
+      {{"s02"}, {1, 5}},              // the walk crosses the label
+      {{"s03"}, {6, 7}},              //
+      {{"s04"}, {6, 10}},             //
       {{"main", "k_s01", "s0"}, {}},  // not scene keys
   };
   for (const Case& c : cases) {
@@ -134,8 +135,9 @@ TEST(SceneListTest, TheGridShowsUnlockedScenesInTheirRows) {
   };
   std::vector<Title> titles;
   for (const GridTitle& t : grid.titles) titles.push_back({t.cell, t.entry, t.bold});
-  EXPECT_EQ(titles, (std::vector<Title>{
-                        {0, 5, true}, {3, 6, false}, {6, 9, false}, {15, 13, true}, {18, 14, false}}));
+  EXPECT_EQ(titles,
+            (std::vector<Title>{
+                {0, 5, true}, {3, 6, false}, {6, 9, false}, {15, 13, true}, {18, 14, false}}));
 
   // The lone star only starts a row.
   std::array<int32_t, kGridCells> b{};

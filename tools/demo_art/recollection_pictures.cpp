@@ -28,11 +28,8 @@ void Plate(Layer& l, Lettering& letters, Rect r, const char* caption, bool lit, 
 }
 
 void Panel(Layer& l, Rect r, Rgb colour, float opacity) {
-  l.Fill(
-      [=](float x, float y) {
-        return RoundedBoxSdf(x, y, r.x, r.y, r.x + r.w, r.y + r.h, 6);
-      },
-      colour, opacity);
+  l.Fill([=](float x, float y) { return RoundedBoxSdf(x, y, r.x, r.y, r.x + r.w, r.y + r.h, 6); },
+         colour, opacity);
 }
 
 void Caption(Layer& l, Lettering& letters, int x, int y, const char* text, int em, Rgb colour) {
@@ -64,9 +61,11 @@ Picture RecollectionScreen(Lettering& letters, bool lit) {
   Panel(l, kSlotPanelRect, Hex(0x120f26), 0.9f);
   for (int e = 1; e < kPlayListLength; ++e) {
     Rect row = SlotEntryRect(e);
-    l.Fill([=](float x, float y) {
-      return RoundedBoxSdf(x, y, row.x, row.y - 0.5f, row.x + 190, row.y + 0.5f, 0);
-    }, Hex(0x2c2652));
+    l.Fill(
+        [=](float x, float y) {
+          return RoundedBoxSdf(x, y, row.x, row.y - 0.5f, row.x + 190, row.y + 0.5f, 0);
+        },
+        Hex(0x2c2652));
   }
   Plate(l, letters, ButtonRect(kExitButton), "戻る", lit, 16);
   Plate(l, letters, ButtonRect(kPlayButton), "再生", lit, 20, 38);
@@ -83,9 +82,11 @@ Picture RecollectionSubTabs(Lettering& letters) {
     for (int j = 0; j < kMaxSubTabs; ++j) {
       bool lit = column == 1;
       Rect r{column * first.w, j * first.h, first.w, first.h};
-      l.Fill([=](float x, float y) {
-        return RoundedBoxSdf(x, y, r.x + 1, r.y + 1, r.x + r.w - 1, r.y + r.h - 1, 5);
-      }, lit ? kLit : kIdle);
+      l.Fill(
+          [=](float x, float y) {
+            return RoundedBoxSdf(x, y, r.x + 1, r.y + 1, r.x + r.w - 1, r.y + r.h - 1, 5);
+          },
+          lit ? kLit : kIdle);
       if (j >= 2) continue;
       // Two characters, one above the other.
       std::string name = kSubTabs[j];
