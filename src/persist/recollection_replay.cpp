@@ -74,6 +74,7 @@ bool Recollection::PlayScene() {
   e.ResetRunState();
   e.window_open = false;
   if (!e.LoadScript(script, ScriptTarget::Main)) {
+    // The member is there but no longer reads: back to the screen rather than a half-set replay.
     ReturnFromRecollection();
     return true;
   }
