@@ -35,6 +35,7 @@ void Recollection::OpenRecollection() {
   loader.LoadPicture(kBasePicture, base_);
   loader.LoadPicture(kLitPicture, lit_);
   loader.LoadPicture(kStripPicture, strip_);
+  preview_.Forget();
   slot_ = 0;
   tab_ = 0;
   for (int& sub : sub_tabs_) sub = std::max(sub, 0);

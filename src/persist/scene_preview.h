@@ -32,6 +32,9 @@ class ScenePreview {
   void Start(std::string_view scene_key);
   // Drops a running preview and puts the game's layers back (the display is left as it is).
   void Stop();
+  // Forgets a preview the game left behind (a return to the title from the screen): the layers
+  // it kept are no longer the game's.
+  void Forget() { running_ = false; }
   // One 55 ms tick: the next picture when it is due; after the last one the area shows the
   // screen buffer again.
   void Tick();
