@@ -85,6 +85,10 @@ void Scripts() {
              "; parts\n:PAIR\nSP01\nSP02,10,-4\n:SOLO\nsp02,3,3\n:END\n");
   SeedScript("effect_script", "effects.txt",
              ":FLASH\nF,20,FGGG,30,F000A,40\n:NEG\nN,30,30,30\n:SHAKE\nS,20,4,0,-4,0,0,4\n");
+  SeedScript("scene_list", "scenes.txt",
+             ":SETTING\n本編,番外\nextra\n:本編\n*一日目\n出会い,day1\n放課後,day2\n*\n夜,day3\n"
+             ":番外\n*おまけ\n海,ex1\n:EXTRA\nlast,ex2\n:END\n");
+  SeedScript("scene_list", "head_only.txt", "a,b,c\nd\n:SETTING\ne,f\n");
 
   SeedText("picture_arguments", "side.txt", "BG01,3 L");
   SeedText("picture_arguments", "colour.txt", "S8cG,12]rest");

@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "ui/name_entry_view.h"
 #include "ui/settings_view.h"
+#include "ui/slot_name_view.h"
 
 namespace fs = std::filesystem;
 using namespace quill;
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
   Engine engine(*platform, engine_options);
   ImGuiNameEntryView name_entry_view;
   engine.name_entry().set_view(&name_entry_view);
+  ImGuiSlotNameView slot_name_view;
+  engine.recollection().set_slot_name_view(&slot_name_view);
   if (!engine.FormCreate()) return 1;
   RunLoop(engine, *platform, false);
   return 0;

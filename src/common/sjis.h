@@ -26,4 +26,8 @@ Conversion Utf8ToSjis(std::string_view utf8);
 std::string SjisToUtf8Lossy(std::string_view sjis);
 std::string Utf8ToSjisLossy(std::string_view utf8);
 
+// The text up to its first NUL, cut to `limit` bytes when longer; the cut never splits a
+// two-byte character.
+std::string CutSjis(std::string_view sjis, size_t limit);
+
 }  // namespace quill

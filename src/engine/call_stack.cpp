@@ -8,18 +8,7 @@
 
 namespace quill {
 
-std::string CutScriptName(std::string_view name) {
-  name = UntilNul(name);
-  size_t limit = kScriptNameBytes - 1;
-  if (name.size() <= limit) return std::string(name);
-  size_t n = 0;
-  while (n < limit) {
-    size_t step = IsLeadByte(static_cast<uint8_t>(name[n])) ? 2 : 1;
-    if (n + step > limit) break;
-    n += step;
-  }
-  return std::string(name.substr(0, n));
-}
+std::string CutScriptName(std::string_view name) { return CutSjis(name, kScriptNameBytes - 1); }
 
 std::string_view CallStackEntry::Name() const {
   return UntilNul(std::string_view(name.data(), name.size()));

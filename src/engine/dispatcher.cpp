@@ -238,7 +238,7 @@ int Engine::DispatchCommand(int index, std::string_view line) {
       ScrollCommand(*this, arg);
       return 1;
     case kCmdKaisou:
-      sub.RecollectionMode();
+      recollection_.OpenRecollection();
       return 1;
     case kCmdChgprm:
       meter_.ChangeParameter();

@@ -37,6 +37,7 @@
 #include "persist/cursors.h"
 #include "persist/gallery_pictures.h"
 #include "persist/gallery_viewer.h"
+#include "persist/recollection.h"
 #include "persist/recollection_records.h"
 #include "persist/meter.h"
 #include "persist/screen_mode.h"
@@ -218,6 +219,8 @@ class Engine : public PlatformEvents, public ExpressionHost {
   // The gallery viewer (viewer NAME) and the selection tree (seltree N).
   GalleryViewer& gallery_viewer() { return gallery_viewer_; }
   SelectionTree& selection_tree() { return selection_tree_; }
+  // The recollection screen and the replay of its scenes.
+  Recollection& recollection() { return recollection_; }
 
   // --- Play modes ---
   void CancelAutoSkip(bool force);
@@ -342,6 +345,7 @@ class Engine : public PlatformEvents, public ExpressionHost {
   RecollectionRecords recollection_records_;
   GalleryViewer gallery_viewer_{*this};
   SelectionTree selection_tree_{*this};
+  Recollection recollection_{*this};
   ScreenPictures pictures_;
   PictureLoader picture_loader_;
   Composition composition_{*this};

@@ -68,7 +68,7 @@ void Engine::Timer1Timer() {
   if (subsystems_.MoviePanelTick()) return;
   comic_symbol_.Tick(tick_counter);
   if (screen_mode == 8) {
-    subsystems_.RecollectionTick();
+    recollection_.Tick();
     return;
   }
   if (screen_mode != 0 || log_view_open || busy || settings_screens_.simple().open()) return;

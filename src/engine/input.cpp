@@ -170,7 +170,7 @@ void Engine::PBMouseDown(MouseButton button, int x, int y) {
       gallery_viewer_.MouseDown(b, x, y);
       return;
     case 8:
-      sub.RecollectionMouseDown(b, x, y);
+      recollection_.MouseDown(b, x, y);
       return;
     case 9:
       if (right) {
@@ -284,7 +284,7 @@ void Engine::PBMouseMove(int x, int y) {
       gallery_viewer_.MouseMove(x, y);
       return;
     case 8:
-      sub.RecollectionMouseMove(x, y);
+      recollection_.MouseMove(x, y);
       return;
     case 9:
       quick_buttons_.HoverQuickBar(x, y);
@@ -319,7 +319,7 @@ void Engine::PBMouseUp(MouseButton button, int x, int y) {
   if (screen_mode == 0) {
     quick_buttons_.ReleasePressed();
   } else if (screen_mode == 8) {
-    subsystems_.RecollectionMouseUp(b, x, y);
+    recollection_.MouseUp(b, x, y);
   }
 }
 

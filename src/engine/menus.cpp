@@ -231,7 +231,7 @@ void Menus::Activate(MenuControl control) {
     case C::kSysSceneSkip:
       e.sound().StopVoice();
       e.sound().StopLoops(0);
-      sub.NextScene();
+      e.recollection().NextScene();
       break;
     case C::kSysReplayEnd:
       e.sound().StopVoice();
@@ -239,7 +239,7 @@ void Menus::Activate(MenuControl control) {
       if (e.extra_mode == 1) {
         e.gallery_viewer().ReturnToViewer();
       } else if (e.extra_mode == 2) {
-        sub.ReturnFromRecollection();
+        e.recollection().ReturnFromRecollection();
       }
       break;
     case C::kRcAuto:

@@ -23,7 +23,7 @@ bool Engine::LoadScript(std::string_view name, ScriptTarget target) {
   // changes, so a damaged archive never overruns the buffer or leaves half a script.
   ScriptBuffer& buffer = target == ScriptTarget::Main ? main_script_ : aux_script_;
   if (!archives_.ReadInto(*found, buffer)) return false;
-  subsystems_.UnlockScene(wanted);
+  recollection_.UnlockScene(wanted);
   if (target == ScriptTarget::Main) {
     loaded_script_name_ = wanted;
     fetch_line = true;
@@ -136,7 +136,7 @@ void Engine::LeaveExtraMode() {
   if (extra_mode == 1) {
     gallery_viewer_.ReturnToViewer();
   } else if (extra_mode == 2) {
-    subsystems_.ReturnFromRecollection();
+    recollection_.NextScene();
   }
 }
 

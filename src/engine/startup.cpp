@@ -202,6 +202,7 @@ void Engine::StartUp() {
   start_game = true;
   gallery_viewer_.StartUp();
   selection_tree_.LoadTreeTable();
+  recollection_.StartUp();
   // The mouse cursors and the meter come last.
   cursors_.StartUp();
   for (const std::string& problem : cursors_.problems()) {

@@ -225,6 +225,9 @@ void Engine::WriteState(Json& state) {
   settings_screens_.WriteState(state);
   state["full_screen"] = screen_mode_switch_.full_screen_active();
 
+  // Recollection mode.
+  state["recollection"] = recollection_.StateJson();
+
   // Sound: the channels, the music stream and the voice.
   Json& sound = state["sound"] = Json::object();
   sound_.WriteState(sound);

@@ -45,12 +45,10 @@ void SubsystemEntryPoints::OverlayCommand(std::string_view arg) {
   quill::OverlayCommand(engine_, arg);
 }
 void SubsystemEntryPoints::ScrollRoll() {}
-void SubsystemEntryPoints::RecollectionMode() {}
 void SubsystemEntryPoints::EffectCommand(std::string_view arg) {
   quill::EffectCommand(engine_, arg);
 }
 void SubsystemEntryPoints::WipeSet(std::string_view arg) { quill::WipeSet(engine_, arg); }
-void SubsystemEntryPoints::ReturnFromRecollection() {}
 void SubsystemEntryPoints::PutTextGlyph(std::string_view character, int x, int y) {
   engine_.message_window().PutTextGlyph(character, x, y);
 }
@@ -86,9 +84,7 @@ void SubsystemEntryPoints::EraseClickIcon() { engine_.message_window().EraseClic
 void SubsystemEntryPoints::RedrawQuickButtons() { engine_.quick_buttons().DrawQuickBar(1); }
 void SubsystemEntryPoints::UpdateMenus() { engine_.menus().UpdateMenus(); }
 bool SubsystemEntryPoints::MoviePanelTick() { return false; }
-void SubsystemEntryPoints::RecollectionTick() {}
 void SubsystemEntryPoints::QuickButtonHover() { engine_.quick_buttons().TrackHover(); }
-void SubsystemEntryPoints::UnlockScene(std::string_view) {}
 bool SubsystemEntryPoints::FormCloseQuery() { return engine_.FormCloseQuery(); }
 void SubsystemEntryPoints::FormDestroy() { engine_.FormDestroy(); }
 
@@ -105,7 +101,6 @@ void SubsystemEntryPoints::OpenRightClickMenu(int x, int y) {
 // The popup menu is modal, so it is never open while the engine handles input: nothing to close.
 void SubsystemEntryPoints::CloseRightClickMenu() {}
 void SubsystemEntryPoints::OpenSaveEditScreen() {}
-void SubsystemEntryPoints::NextScene() {}
 void SubsystemEntryPoints::ShowConfirm(std::string_view question, int action) {
   engine_.confirmations().ShowConfirm(question, action);
 }
@@ -113,9 +108,6 @@ void SubsystemEntryPoints::QuickSave() {}
 void SubsystemEntryPoints::LoadSlot(int, bool) {}
 void SubsystemEntryPoints::ResetTitleMenus() { engine_.menus().ResetTitleMenus(); }
 void SubsystemEntryPoints::StopScrollRoll(bool) {}
-void SubsystemEntryPoints::RecollectionMouseDown(int, int, int) {}
-void SubsystemEntryPoints::RecollectionMouseMove(int, int) {}
-void SubsystemEntryPoints::RecollectionMouseUp(int, int, int) {}
 void SubsystemEntryPoints::MapMouseMove(int, int) {}
 Picture* SubsystemEntryPoints::MessageWindowImage() {
   Picture& image = engine_.message_window().window_image();

@@ -32,10 +32,8 @@ class SubsystemEntryPoints {
   void AnimCommand(std::string_view arg, bool second_player);
   void OverlayCommand(std::string_view arg);
   void ScrollRoll();
-  void RecollectionMode();
   void EffectCommand(std::string_view arg);
   void WipeSet(std::string_view arg);
-  void ReturnFromRecollection();  // leaving extra mode 2
 
   // Text output.
   void PutTextGlyph(std::string_view character, int x, int y);  // DrawTextChar's drawing
@@ -61,11 +59,9 @@ class SubsystemEntryPoints {
   // Frame loop and timer.
   void UpdateMenus();
   bool MoviePanelTick();  // true while a movie panel owns the timer
-  void RecollectionTick();
   void QuickButtonHover();
 
   // Script loading hooks.
-  void UnlockScene(std::string_view name);        // recollection entries keyed by the name
 
   // The main window.
   bool FormCloseQuery();  // true: the window may close
@@ -86,15 +82,11 @@ class SubsystemEntryPoints {
   void OpenRightClickMenu(int x, int y);
   void CloseRightClickMenu();  // as Escape down and up would
   void OpenSaveEditScreen();   // the save/load dialog in its third mode (セーブ編集)
-  void NextScene();            // recollection: leave the replayed scene (シーンスキップ)
   void ShowConfirm(std::string_view question, int action);  // the yes/no band
   void QuickSave();
   void LoadSlot(int slot, bool silent);
   void ResetTitleMenus();  // hide シーンスキップ and 回想モード終了, enable the save and load items
   void StopScrollRoll(bool wait);
-  void RecollectionMouseDown(int button, int x, int y);
-  void RecollectionMouseMove(int x, int y);
-  void RecollectionMouseUp(int button, int x, int y);
   void MapMouseMove(int x, int y);
   // The message window's image (window coordinates), where the quick-button bar is drawn too;
   // nullptr while there is none.

@@ -93,4 +93,9 @@ Picture PanicScreen(Lettering& letters);
 Picture SettingsScreen(Lettering& letters, bool lit);
 Picture SettingsKnob();
 
+// The recollection screen (recollection_pictures.cpp): ss_kaiso normal, ss_kaiso2 every item lit;
+// ss_kaiso_p, the sub-tabs, normal on the left and lit on the right.
+Picture RecollectionScreen(Lettering& letters, bool lit);
+Picture RecollectionSubTabs(Lettering& letters);
+
 }  // namespace quill::demo_art

@@ -156,6 +156,9 @@ int main(int argc, char** argv) {
   png("sys_cfg", SettingsScreen(letters, false));
   png("sys_cfg2", SettingsScreen(letters, true));
   png("sys_cfgknob", SettingsKnob());
+  png("ss_kaiso", RecollectionScreen(letters, false));
+  png("ss_kaiso2", RecollectionScreen(letters, true));
+  png("ss_kaiso_p", RecollectionSubTabs(letters));
   fs::create_directories(out / "icon", ec);
   for (int n = 1; n <= 12; ++n) {
     char name[32];
