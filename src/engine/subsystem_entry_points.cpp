@@ -32,7 +32,6 @@ void SubsystemEntryPoints::PartsLoad(std::string_view arg) {
   Engine& e = engine_;
   e.banks().SetS(15, RunPartsload(arg, e.picture_loader(), e.pictures().parts, e.parts_pressed()));
 }
-void SubsystemEntryPoints::MovieCommand(std::string_view) {}
 void SubsystemEntryPoints::BackgroundCommand(std::string_view arg) {
   engine_.composition().BackgroundCommand(arg);
 }
@@ -40,13 +39,10 @@ void SubsystemEntryPoints::FixScreen() { engine_.composition().FixScreen(); }
 void SubsystemEntryPoints::SelectionTree(std::string_view) {}
 void SubsystemEntryPoints::OpenSaveScreen() {}
 void SubsystemEntryPoints::OpenWindow() { engine_.message_window().OpenWindow(); }
-void SubsystemEntryPoints::StaffRoll(std::string_view) {}
-void SubsystemEntryPoints::AnimCommand(std::string_view, bool) {}
 void SubsystemEntryPoints::OverlayCommand(std::string_view arg) {
   quill::OverlayCommand(engine_, arg);
 }
 void SubsystemEntryPoints::GalleryViewer(std::string_view) {}
-void SubsystemEntryPoints::ScrollRoll() {}
 void SubsystemEntryPoints::RecollectionMode() {}
 void SubsystemEntryPoints::EffectCommand(std::string_view arg) {
   quill::EffectCommand(engine_, arg);
@@ -90,7 +86,6 @@ void SubsystemEntryPoints::EraseClickIcon() { engine_.message_window().EraseClic
 void SubsystemEntryPoints::RedrawQuickButtons() { engine_.quick_buttons().DrawQuickBar(1); }
 void SubsystemEntryPoints::UpdateMenus() { engine_.menus().UpdateMenus(); }
 void SubsystemEntryPoints::GalleryFrame() {}
-bool SubsystemEntryPoints::MoviePanelTick() { return false; }
 void SubsystemEntryPoints::RecollectionTick() {}
 void SubsystemEntryPoints::QuickButtonHover() { engine_.quick_buttons().TrackHover(); }
 void SubsystemEntryPoints::SceneScriptUnlock(std::string_view) {}
@@ -104,7 +99,6 @@ void SubsystemEntryPoints::StartUpComposition() { engine_.composition().StartUp(
 void SubsystemEntryPoints::StartUpGallery() {}
 void SubsystemEntryPoints::ReadGlobalSave() {}
 void SubsystemEntryPoints::WriteGlobalSave() {}
-void SubsystemEntryPoints::SignalStaffRoll(int) {}
 
 void SubsystemEntryPoints::OpenRightClickMenu(int x, int y) {
   engine_.menus().OpenRightClickMenu(x, y);
@@ -119,7 +113,6 @@ void SubsystemEntryPoints::ShowConfirm(std::string_view question, int action) {
 void SubsystemEntryPoints::QuickSave() {}
 void SubsystemEntryPoints::LoadSlot(int, bool) {}
 void SubsystemEntryPoints::ResetTitleMenus() { engine_.menus().ResetTitleMenus(); }
-void SubsystemEntryPoints::StopScrollRoll(bool) {}
 void SubsystemEntryPoints::GalleryMouseDown(int, int, int) {}
 void SubsystemEntryPoints::GalleryMouseMove(int, int) {}
 void SubsystemEntryPoints::RecollectionMouseDown(int, int, int) {}

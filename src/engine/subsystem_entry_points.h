@@ -23,17 +23,13 @@ class SubsystemEntryPoints {
   void CloseWindow();
   void GameClear();
   void PartsLoad(std::string_view arg);
-  void MovieCommand(std::string_view arg);
   void BackgroundCommand(std::string_view arg);
   void FixScreen();  // copy the display into the scene and screen buffers
   void SelectionTree(std::string_view arg);
   void OpenSaveScreen();
   void OpenWindow();
-  void StaffRoll(std::string_view arg);
-  void AnimCommand(std::string_view arg, bool second_player);
   void OverlayCommand(std::string_view arg);
   void GalleryViewer(std::string_view arg);
-  void ScrollRoll();
   void RecollectionMode();
   void EffectCommand(std::string_view arg);
   void WipeSet(std::string_view arg);
@@ -65,7 +61,6 @@ class SubsystemEntryPoints {
   // Frame loop and timer.
   void UpdateMenus();
   void GalleryFrame();
-  bool MoviePanelTick();  // true while a movie panel owns the timer
   void RecollectionTick();
   void QuickButtonHover();
 
@@ -84,8 +79,6 @@ class SubsystemEntryPoints {
   void StartUpGallery();        // gallery and recollection lists, VIEW_1/VIEW_2, selection tree
   void ReadGlobalSave();
   void WriteGlobalSave();
-  // The close question: 1 stop the staff roll (OK), 2 pause it while asking, 3 end the pause.
-  void SignalStaffRoll(int request);
 
   // Input and play modes: the screens and actions the input handlers open or feed.
   // Opens the menu 16 pixels right of the pointer (x, y) and sets the popup flag itself, before
@@ -98,7 +91,6 @@ class SubsystemEntryPoints {
   void QuickSave();
   void LoadSlot(int slot, bool silent);
   void ResetTitleMenus();  // hide シーンスキップ and 回想モード終了, enable the save and load items
-  void StopScrollRoll(bool wait);
   void GalleryMouseDown(int button, int x, int y);
   void GalleryMouseMove(int x, int y);
   void RecollectionMouseDown(int button, int x, int y);
