@@ -11,7 +11,7 @@
 namespace quill {
 
 constexpr size_t kMovieHeaderSize = 24;
-constexpr size_t kMovieTableBytesPerFrame = 10;
+constexpr size_t kMovieTableBytesPerFrame = 14;
 // Frame sizes past this are refused: the enlarged form keeps two 32-bit pictures of 2W × 2H.
 constexpr uint32_t kMaxMovieSide = 4096;
 
@@ -45,11 +45,11 @@ struct MovieContainer {
 // The header's 24 bytes alone; nullopt when there are fewer, or when W or H is 0 or past
 // kMaxMovieSide.
 std::optional<MovieHeader> ReadMovieHeader(std::span<const uint8_t> head, std::string* error);
-// The header and the tables from the member's first bytes (`head`, at least 24 + 10·n of them)
+// The header and the tables from the member's first bytes (`head`, at least 24 + 14·n of them)
 // of a member of `member_size` bytes. Tables that run past the member refuse the whole movie.
 std::optional<MovieContainer> ReadMovieContainer(std::span<const uint8_t> head,
                                                  uint64_t member_size, std::string* error);
-// Bytes of the member's start that ReadMovieContainer needs for a header (24 + 10·n).
+// Bytes of the member's start that ReadMovieContainer needs for a header (24 + 14·n).
 uint64_t MovieTablesEnd(const MovieHeader& header);
 
 }  // namespace quill
