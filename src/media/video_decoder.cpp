@@ -127,7 +127,7 @@ void VideoDecoder::Run() {
     }
     c.scaler = sws_getCachedContext(c.scaler, frame->width, frame->height,
                                     static_cast<AVPixelFormat>(frame->format), w, h,
-                                    AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                    AV_PIX_FMT_BGR24, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     if (!c.scaler) return;
     VideoFrame out;
     out.time_ms = time_ms;

@@ -67,6 +67,9 @@ TEST(StaffRollTest, TheTimetableCountsFromResetHoweverLongTheFadesTake) {
   EXPECT_EQ(during["roll"]["row"], 2);  // in the first WAIT
   EXPECT_NEAR(during["roll"]["time"].get<int>(), 1000, 100);
   EXPECT_EQ(e.screen_mode, 0);
+  nlohmann::ordered_json after;
+  e.WriteState(after);
+  EXPECT_TRUE(after["roll"].is_null());
 
   // Half-way through the picture's fade.
   Bgr mid = At(rig.platform().Probe(t0 + 240), 10, 10);
