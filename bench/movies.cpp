@@ -15,6 +15,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 #include "bench/support/bench_figures.h"
@@ -165,7 +166,8 @@ void BM_VideoPath(benchmark::State& state) {
 }
 BENCHMARK(BM_VideoPath)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// FFmpeg's own loop: read, send, receive, nothing else.
+// FFmpeg's own loop: read, send, receive, nothing else; with the argument 1 each picture is also
+// scaled to the panel as the engine's worker does, which leaves the hand-over alone to compare.
 void BM_FfmpegDecodeLoop(benchmark::State& state) {
   VideoFile();
   const auto start = std::chrono::steady_clock::now();
@@ -184,8 +186,19 @@ void BM_FfmpegDecodeLoop(benchmark::State& state) {
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     int frames = 0;
+    SwsContext* scaler = nullptr;
+    Picture panel(800, 450);
     auto drain = [&] {
-      while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
+      while (avcodec_receive_frame(ctx, frame) >= 0) {
+        ++frames;
+        if (state.range(0) == 0) continue;
+        scaler = sws_getCachedContext(scaler, frame->width, frame->height,
+                                      static_cast<AVPixelFormat>(frame->format), 800, 450,
+                                      AV_PIX_FMT_BGR24, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+        uint8_t* dst[4] = {panel.Row(0), nullptr, nullptr, nullptr};
+        int dst_stride[4] = {panel.stride(), 0, 0, 0};
+        sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, dst, dst_stride);
+      }
     };
     while (av_read_frame(format, packet) >= 0) {
       if (packet->stream_index == stream) {
@@ -197,6 +210,7 @@ void BM_FfmpegDecodeLoop(benchmark::State& state) {
     avcodec_send_packet(ctx, nullptr);
     drain();
     benchmark::DoNotOptimize(frames);
+    sws_freeContext(scaler);
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&ctx);
@@ -206,7 +220,7 @@ void BM_FfmpegDecodeLoop(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(kVideoFrames, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FfmpegDecodeLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FfmpegDecodeLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrintRatios(const quill::bench::Figures& figures) {
   auto ratio = [&](const char* what, const char* name, const char* reference) {
@@ -218,7 +232,9 @@ void PrintRatios(const quill::bench::Figures& figures) {
   ratio("Upscale2x (scalar reference) / memcpy", "BM_Upscale2x/0", "BM_MemcpyOutput");
   ratio("movie frame decode / bare libjpeg-turbo", "BM_MovieFrameDecode", "BM_BareLibjpeg");
   ratio("video path (decode, scale, hand-over) / FFmpeg loop", "BM_VideoPath",
-        "BM_FfmpegDecodeLoop");
+        "BM_FfmpegDecodeLoop/0");
+  ratio("video path / FFmpeg loop scaling to the panel too", "BM_VideoPath",
+        "BM_FfmpegDecodeLoop/1");
 }
 
 }  // namespace
