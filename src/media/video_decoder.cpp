@@ -211,6 +211,8 @@ void VideoDecoder::Run() {
 }
 
 std::optional<VideoFrame> VideoDecoder::FrameAt(int64_t time_ms) {
+  // A file of sound alone has no pictures to wait for.
+  if (!has_video_) return std::nullopt;
   std::optional<VideoFrame> due;
   std::unique_lock lock(mutex_);
   for (;;) {

@@ -150,7 +150,13 @@ TEST_F(VideoFilePlayerTest, MissingBrokenAndCutFilesPlayWhatTheyCan) {
     const char* name;
     bool plays;
   };
+  WavSound tone{1, 22050, std::vector<int16_t>(5 * 22050, 3000)};
+  std::string error;
+  test::TempDir scratch;
+  ASSERT_TRUE(WriteWav(scratch / "tone.wav", tone, &error)) << error;
+  const std::vector<uint8_t> sound_only = *ReadFile(scratch / "tone.wav");
   const Case cases[] = {{"missing", *one_second_, "movie/other.mkv", false},
+                        {"sound alone", sound_only, "movie/intro.mkv", true},
                         {"not a video", text, "movie/intro.mkv", false},
                         {"cut in half", cut, "movie/intro.mkv", true}};
   for (const Case& c : cases) {
@@ -162,7 +168,7 @@ TEST_F(VideoFilePlayerTest, MissingBrokenAndCutFilesPlayWhatTheyCan) {
     rig.RunUntil(1);
     e.video_player().PlayVideoFile(c.name);
     EXPECT_EQ(e.busy, c.plays) << c.what;
-    rig.RunUntil(3000);
+    rig.RunUntil(6000);
     EXPECT_FALSE(e.busy) << c.what;
   }
 }
