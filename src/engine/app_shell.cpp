@@ -43,7 +43,11 @@ void Engine::FormDestroy() {
 }
 
 void Engine::PBPaint() {
-  platform_.Present(screen_mode == 1 ? pictures_.scene : pictures_.screen);
+  if (const Picture* panel = video_player_.panel()) {
+    platform_.Present(*panel);  // the video's panel covers the game screen
+  } else {
+    platform_.Present(screen_mode == 1 ? pictures_.scene : pictures_.screen);
+  }
   sound_.ApplyVolumes();
 }
 

@@ -30,6 +30,8 @@ class VideoFilePlayer {
   // The 55 ms timer: counts the hold down and ends the video. True while the panel owns the timer.
   bool PanelTick();
   bool playing() const { return playing_; }
+  // What the panel shows while the video plays (for a repaint of the window); else nullptr.
+  const Picture* panel() const { return playing_ ? &panel_ : nullptr; }
   void WriteState(nlohmann::ordered_json& movie) const;
 
  private:

@@ -86,9 +86,12 @@ TEST_F(VideoFilePlayerTest, PlaysInAPanelWithBarsOnVirtualTimeAndHoldsTheScript)
   rig_.platform().ProbeAt(t0 + 501);
   nlohmann::ordered_json during;
   bool sound = false;
+  Bgr repainted;
   rig_.platform().At(t0 + 600, [&] {
     e.WriteState(during);
     sound = e.sound().mixer().IsPlaying(SoundChannel::MovieAudio);
+    e.OnPaint();  // the window exposed: the panel, not the game screen
+    repainted = At(rig_.platform().display(), 400, 300);
   });
   rig_.RunUntil(t0 + 1000);
   EXPECT_TRUE(e.busy);  // the video has not ended yet; the click at 300 came too early
@@ -105,6 +108,7 @@ TEST_F(VideoFilePlayerTest, PlaysInAPanelWithBarsOnVirtualTimeAndHoldsTheScript)
   EXPECT_TRUE(Near(At(mid, 400, 300), FrameColour(12), 5)) << At(mid, 400, 300);
   EXPECT_TRUE(Near(At(mid, 5, 80), FrameColour(12), 5));
   EXPECT_TRUE(sound);
+  EXPECT_TRUE(Near(repainted, FrameColour(15), 5)) << repainted;  // 600 ms in
   EXPECT_EQ(during["movie"]["file"], "MOVIE\\Intro.MKV");
   EXPECT_EQ(during["movie"]["position_ms"], 600);
   // The game screen comes back.
