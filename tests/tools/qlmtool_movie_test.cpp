@@ -74,6 +74,11 @@ TEST(QlmtoolMovie, BadInputIsRefusedWithAMessage) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
   EXPECT_FALSE(std::filesystem::exists(out));
+  for (const char* command : {"encode-movie", "movie-info"}) {
+    auto help = RunProgram("qlmtool", {command, "--help"});
+    EXPECT_EQ(help.exit_code, 0) << command;
+    EXPECT_NE(help.out.find(std::string("qlmtool ") + command), std::string::npos) << help.out;
+  }
 }
 
 }  // namespace
