@@ -12,6 +12,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "persist/settings_store.h"
 #include "tools/jpeg_encoder.h"
+#include "tools/movie_encoder.h"
 #include "tools/picture_encoder.h"
 
 using namespace quill;
@@ -127,6 +128,21 @@ void Pictures() {
   Seed("bmp_file", "wide.bmp", EncodeBmp(fuzz::GradientPicture(33, 2, 1)));
 }
 
+void Movies() {
+  Picture a = fuzz::GradientPicture(12, 8, 1);
+  Picture b = a;
+  b.FillRect({2, 3, 4, 2}, 0, 200, 0);
+  std::string error;
+  MovieEncodeOptions options;
+  options.frame_ms = 33;
+  options.patches = true;
+  options.quality = 75;
+  const std::vector<uint8_t> audio = {'W', 'A', 'D', 'Y', 0, 0, 0, 0};
+  Seed("movie_container", "patches.mov", *EncodeMovie({a, b, b, a}, options, audio, &error));
+  options.patches = false;
+  Seed("movie_container", "whole.mov", *EncodeMovie({fuzz::GradientPicture(5, 3, 2)}, options, {}, &error));
+}
+
 void SettingsFiles() {
   fs::path file = fuzz::ScratchFolder() / "seed.ini";
   SettingsStore store(file, [](const std::string&) {});
@@ -145,6 +161,7 @@ int main(int argc, char** argv) {
   Scripts();
   Pictures();
   SettingsFiles();
+  Movies();
   std::printf("seeds written to %s\n", out_root.c_str());
   return 0;
 }

@@ -23,15 +23,15 @@ bool Engine::FormCloseQuery() {
   }
   if (busy) return false;
   script_enabled = false;
-  subsystems_.SignalStaffRoll(2);
+  staff_roll_.SignalStaffRoll(2);
   bool ok = platform_.AskOkCancel(kConfirmCaption, kQuitQuestion);
   if (ok) {
     transition_interrupt = 1;
-    subsystems_.SignalStaffRoll(1);
+    staff_roll_.SignalStaffRoll(1);
   }
-  subsystems_.SignalStaffRoll(3);
+  staff_roll_.SignalStaffRoll(3);
   // The scroll roll ends whatever the answer.
-  if (screen_mode == 5) subsystems_.StopScrollRoll(true);
+  if (screen_mode == 5) scroll_roll_.StopScrollRoll(true);
   PBPaint();
   script_enabled = true;
   return ok;
@@ -43,7 +43,11 @@ void Engine::FormDestroy() {
 }
 
 void Engine::PBPaint() {
-  platform_.Present(screen_mode == 1 ? pictures_.scene : pictures_.screen);
+  if (const Picture* panel = video_player_.panel()) {
+    platform_.Present(*panel);  // the video's panel covers the game screen
+  } else {
+    platform_.Present(screen_mode == 1 ? pictures_.scene : pictures_.screen);
+  }
   sound_.ApplyVolumes();
 }
 

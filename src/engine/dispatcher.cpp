@@ -123,7 +123,7 @@ int Engine::DispatchCommand(int index, std::string_view line) {
       sub.PartsLoad(arg);
       return 0;
     case kCmdMovie:
-      sub.MovieCommand(arg);
+      video_player_.PlayVideoFile(arg);
       return 0;
     case kCmdMark:
       return MarkCommand(ParseInt(arg));
@@ -178,10 +178,10 @@ int Engine::DispatchCommand(int index, std::string_view line) {
       return 0;
     case kCmdRoll:
       CancelAutoSkip(true);
-      sub.StaffRoll(arg);
+      staff_roll_.RunStaffRoll(arg);
       return 1;
     case kCmdAnim:
-      sub.AnimCommand(arg, line.size() > 5 && line[5] == 'q');
+      movie_player_.PlayMovie(arg, line.size() > 5 && line[5] == 'q');
       return 1;
     case kCmdShake:
       if (!cut_effects) ShakeCommand(*this, line);
@@ -232,7 +232,7 @@ int Engine::DispatchCommand(int index, std::string_view line) {
       objects_.Command(arg);
       return 0;
     case kCmdSroll:
-      sub.ScrollRoll();
+      scroll_roll_.RunScrollRoll();
       return 1;
     case kCmdScroll:
       ScrollCommand(*this, arg);

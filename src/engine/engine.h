@@ -34,6 +34,10 @@
 #include "graphics/screen_objects.h"
 #include "graphics/screen_pictures.h"
 #include "graphics/transitions.h"
+#include "media/movie_player.h"
+#include "media/scroll_roll.h"
+#include "media/staff_roll.h"
+#include "media/video_file_player.h"
 #include "persist/cursors.h"
 #include "persist/gallery_pictures.h"
 #include "persist/gallery_viewer.h"
@@ -120,6 +124,11 @@ class Engine : public PlatformEvents, public ExpressionHost {
   LoopAnimation& loop_animation() { return loop_animation_; }
   BackgroundAnimation& background_animation() { return background_animation_; }
   ScreenObjects& objects() { return objects_; }
+  // Movies and credits: anim/animq, movie, roll and sroll.
+  MoviePlayer& movie_player() { return movie_player_; }
+  VideoFilePlayer& video_player() { return video_player_; }
+  StaffRoll& staff_roll() { return staff_roll_; }
+  ScrollRoll& scroll_roll() { return scroll_roll_; }
 
   // PlatformEvents.
   void OnMouseDown(MouseButton button, int x, int y) override;
@@ -358,6 +367,10 @@ class Engine : public PlatformEvents, public ExpressionHost {
   LoopAnimation loop_animation_{*this};
   BackgroundAnimation background_animation_{*this};
   ScreenObjects objects_{*this};
+  MoviePlayer movie_player_{*this};
+  VideoFilePlayer video_player_{*this};
+  StaffRoll staff_roll_{*this};
+  ScrollRoll scroll_roll_{*this};
   std::optional<SettingsStore> settings_store_;
   ResourceArchives resources_;
   SoundOutput sound_{*this};

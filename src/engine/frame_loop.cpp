@@ -29,6 +29,7 @@ void Engine::AppIdle() {
       return;
     }
     if (busy) {
+      video_player_.Frame();
       sleep_until(kFrameMs);
       return;
     }
@@ -65,7 +66,7 @@ void Engine::AppIdle() {
 void Engine::Timer1Timer() {
   ++tick_counter;
   sound_.UpdateMusicStream();
-  if (subsystems_.MoviePanelTick()) return;
+  if (video_player_.PanelTick()) return;
   comic_symbol_.Tick(tick_counter);
   if (screen_mode == 8) {
     recollection_.Tick();

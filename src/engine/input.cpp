@@ -164,7 +164,7 @@ void Engine::PBMouseDown(MouseButton button, int x, int y) {
       log_view_.MouseDown(b, x, y);
       return;
     case 5:
-      sub.StopScrollRoll(false);
+      scroll_roll_.StopScrollRoll(false);
       return;
     case 6:
       gallery_viewer_.MouseDown(b, x, y);

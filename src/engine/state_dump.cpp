@@ -228,6 +228,22 @@ void Engine::WriteState(Json& state) {
   // Recollection mode.
   state["recollection"] = recollection_.StateJson();
 
+  // Movies and credits.
+  if (movie_player_.playing()) {
+    movie_player_.WriteState(state["movie"]);
+  } else if (video_player_.playing()) {
+    video_player_.WriteState(state["movie"]);
+  } else {
+    state["movie"] = nullptr;
+  }
+  if (staff_roll_.running()) {
+    staff_roll_.WriteState(state["roll"]);
+  } else if (scroll_roll_.running()) {
+    scroll_roll_.WriteState(state["roll"]);
+  } else {
+    state["roll"] = nullptr;
+  }
+
   // Sound: the channels, the music stream and the voice.
   Json& sound = state["sound"] = Json::object();
   sound_.WriteState(sound);

@@ -32,19 +32,15 @@ void SubsystemEntryPoints::PartsLoad(std::string_view arg) {
   Engine& e = engine_;
   e.banks().SetS(15, RunPartsload(arg, e.picture_loader(), e.pictures().parts, e.parts_pressed()));
 }
-void SubsystemEntryPoints::MovieCommand(std::string_view) {}
 void SubsystemEntryPoints::BackgroundCommand(std::string_view arg) {
   engine_.composition().BackgroundCommand(arg);
 }
 void SubsystemEntryPoints::FixScreen() { engine_.composition().FixScreen(); }
 void SubsystemEntryPoints::OpenSaveScreen() {}
 void SubsystemEntryPoints::OpenWindow() { engine_.message_window().OpenWindow(); }
-void SubsystemEntryPoints::StaffRoll(std::string_view) {}
-void SubsystemEntryPoints::AnimCommand(std::string_view, bool) {}
 void SubsystemEntryPoints::OverlayCommand(std::string_view arg) {
   quill::OverlayCommand(engine_, arg);
 }
-void SubsystemEntryPoints::ScrollRoll() {}
 void SubsystemEntryPoints::EffectCommand(std::string_view arg) {
   quill::EffectCommand(engine_, arg);
 }
@@ -83,7 +79,6 @@ void SubsystemEntryPoints::ShowClickIcon() { engine_.message_window().ShowClickI
 void SubsystemEntryPoints::EraseClickIcon() { engine_.message_window().EraseClickIcon(); }
 void SubsystemEntryPoints::RedrawQuickButtons() { engine_.quick_buttons().DrawQuickBar(1); }
 void SubsystemEntryPoints::UpdateMenus() { engine_.menus().UpdateMenus(); }
-bool SubsystemEntryPoints::MoviePanelTick() { return false; }
 void SubsystemEntryPoints::QuickButtonHover() { engine_.quick_buttons().TrackHover(); }
 bool SubsystemEntryPoints::FormCloseQuery() { return engine_.FormCloseQuery(); }
 void SubsystemEntryPoints::FormDestroy() { engine_.FormDestroy(); }
@@ -93,7 +88,6 @@ void SubsystemEntryPoints::StartUpQuickBar() { engine_.quick_buttons().StartUp()
 void SubsystemEntryPoints::StartUpComposition() { engine_.composition().StartUp(); }
 void SubsystemEntryPoints::ReadGlobalSave() {}
 void SubsystemEntryPoints::WriteGlobalSave() {}
-void SubsystemEntryPoints::SignalStaffRoll(int) {}
 
 void SubsystemEntryPoints::OpenRightClickMenu(int x, int y) {
   engine_.menus().OpenRightClickMenu(x, y);
@@ -107,7 +101,6 @@ void SubsystemEntryPoints::ShowConfirm(std::string_view question, int action) {
 void SubsystemEntryPoints::QuickSave() {}
 void SubsystemEntryPoints::LoadSlot(int, bool) {}
 void SubsystemEntryPoints::ResetTitleMenus() { engine_.menus().ResetTitleMenus(); }
-void SubsystemEntryPoints::StopScrollRoll(bool) {}
 void SubsystemEntryPoints::MapMouseMove(int, int) {}
 Picture* SubsystemEntryPoints::MessageWindowImage() {
   Picture& image = engine_.message_window().window_image();

@@ -23,15 +23,11 @@ class SubsystemEntryPoints {
   void CloseWindow();
   void GameClear();
   void PartsLoad(std::string_view arg);
-  void MovieCommand(std::string_view arg);
   void BackgroundCommand(std::string_view arg);
   void FixScreen();  // copy the display into the scene and screen buffers
   void OpenSaveScreen();
   void OpenWindow();
-  void StaffRoll(std::string_view arg);
-  void AnimCommand(std::string_view arg, bool second_player);
   void OverlayCommand(std::string_view arg);
-  void ScrollRoll();
   void EffectCommand(std::string_view arg);
   void WipeSet(std::string_view arg);
 
@@ -58,7 +54,6 @@ class SubsystemEntryPoints {
 
   // Frame loop and timer.
   void UpdateMenus();
-  bool MoviePanelTick();  // true while a movie panel owns the timer
   void QuickButtonHover();
 
   // Script loading hooks.
@@ -73,8 +68,6 @@ class SubsystemEntryPoints {
   void StartUpComposition();    // standing-picture cache, recorded names, INIT, _sprset
   void ReadGlobalSave();
   void WriteGlobalSave();
-  // The close question: 1 stop the staff roll (OK), 2 pause it while asking, 3 end the pause.
-  void SignalStaffRoll(int request);
 
   // Input and play modes: the screens and actions the input handlers open or feed.
   // Opens the menu 16 pixels right of the pointer (x, y) and sets the popup flag itself, before
@@ -86,7 +79,6 @@ class SubsystemEntryPoints {
   void QuickSave();
   void LoadSlot(int slot, bool silent);
   void ResetTitleMenus();  // hide シーンスキップ and 回想モード終了, enable the save and load items
-  void StopScrollRoll(bool wait);
   void MapMouseMove(int x, int y);
   // The message window's image (window coordinates), where the quick-button bar is drawn too;
   // nullptr while there is none.

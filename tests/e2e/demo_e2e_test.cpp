@@ -87,7 +87,8 @@ TEST(DemoGame, PlaysFromTheTitleThroughTheStoryBackToTheTitle) {
   // (the title waits for a click) shows up in some dump. The clicks fall on the first plate of
   // the choices (both layouts) and on no zone of the click map, which then times out.
   test::TempDir dir;
-  constexpr int kClicks = 450, kFirst = 1000, kPeriod = 400;
+  // The first click comes once the opening movie (2.1 s) has played.
+  constexpr int kClicks = 450, kFirst = 3200, kPeriod = 400;
   std::ostringstream scenario;
   for (int i = 0; i < kClicks; ++i) {
     int t = kFirst + i * kPeriod;

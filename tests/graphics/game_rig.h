@@ -28,9 +28,11 @@ inline std::vector<uint8_t> ScriptBytes(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-class GameRig {
+// TestPlatform: the probing platform or a test's own kind of it.
+template <class TestPlatform = ProbePlatform>
+class GameRigOn {
  public:
-  GameRig() : game_(dir_ / "game") {
+  GameRigOn() : game_(dir_ / "game") {
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
     game_.Script("_config", "TITLE:Effects\nMAKER_REG:QuillTests\nGAME_ID:Effects\n");
@@ -38,7 +40,7 @@ class GameRig {
   }
   FixtureGame& game() { return game_; }
   // A picture in the first picture archive.
-  GameRig& AddPicture(const std::string& name, const Picture& p) {
+  GameRigOn& AddPicture(const std::string& name, const Picture& p) {
     game_.Resource("mg_gra.qlm", name, Packed(p));
     return *this;
   }
@@ -46,7 +48,7 @@ class GameRig {
     game_.Write();
     Scenario parsed = ParseScenario(scenario, dir_.path());
     EXPECT_TRUE(parsed.ok());
-    platform_ = std::make_unique<ProbePlatform>(game_.folder(), parsed.events);
+    platform_ = std::make_unique<TestPlatform>(game_.folder(), parsed.events);
     engine_ = std::make_unique<Engine>(*platform_, EngineOptions{});
     EXPECT_TRUE(engine_->FormCreate());
     return *engine_;
@@ -58,14 +60,16 @@ class GameRig {
       engine_->AppIdle();
     }
   }
-  ProbePlatform& platform() { return *platform_; }
+  TestPlatform& platform() { return *platform_; }
   Engine& engine() { return *engine_; }
 
  private:
   TempDir dir_;
   FixtureGame game_;
-  std::unique_ptr<ProbePlatform> platform_;
+  std::unique_ptr<TestPlatform> platform_;
   std::unique_ptr<Engine> engine_;
 };
+
+using GameRig = GameRigOn<>;
 
 }  // namespace quill::test

@@ -13,6 +13,7 @@
 #include "tools/demo_art/art.h"
 #include "tools/demo_art/effects_art.h"
 #include "tools/demo_art/extras_art.h"
+#include "tools/demo_art/movies.h"
 #include "tools/jpeg_encoder.h"
 
 namespace fs = std::filesystem;
@@ -202,5 +203,19 @@ int main(int argc, char** argv) {
   }
   DrawEffectsArt(letters, png, jpeg);
   DrawExtrasArt(letters, png);
+
+  // The opening movie goes into the movie archive; the video file lies in the game folder.
+  fs::create_directories(out / "anim", ec);
+  fs::create_directories(out / "movie", ec);
+  std::string error;
+  std::optional<std::vector<uint8_t>> opening = OpeningMovie(letters, &error);
+  if (!opening || !WriteFileAtomic(out / "anim" / "OPENING.anm", *opening, &error)) {
+    std::fprintf(stderr, "demo_art: OPENING: %s\n", error.c_str());
+    ok = false;
+  }
+  if (!WriteDemoFilm(out / "movie" / "sunrise.mp4", &error)) {
+    std::fprintf(stderr, "demo_art: sunrise.mp4: %s\n", error.c_str());
+    ok = false;
+  }
   return ok ? 0 : 1;
 }

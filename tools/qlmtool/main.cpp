@@ -11,6 +11,7 @@
 #include "common/text_util.h"
 #include "engine/archive_index.h"
 #include "engine/script_mask.h"
+#include "tools/qlmtool/movie_commands.h"
 #include "tools/qlmtool/picture_commands.h"
 #include "tools/qlmtool/sound_commands.h"
 #include "tools/script_pack.h"
@@ -169,6 +170,16 @@ const Command kCommands[] = {
      "Decodes a WADY sound once through its data, as the engine does, into a WAV file. The "
      "coding is told from the header unless given.",
      2, 3, qlmtool::DecodeWady},
+    {"encode-movie", "encode-movie OUT FRAME.png... --frame-ms T [--audio IN.wav] [--patches]",
+     "Writes the PNG frames (all of one size) as a movie container, T milliseconds a frame, each "
+     "frame a JPEG file. --patches stores a frame that differs from the one before only inside "
+     "a rectangle as a patch of it, and an identical one as a repeat. --audio adds a 16-bit PCM "
+     "WAV file as the movie's stream-coded sound. pack stores the result as it is.",
+     3, kAnyCount, qlmtool::EncodeMovieCommand},
+    {"movie-info", "movie-info FILE",
+     "Prints a movie container's header and its frame table: number, type, patch place, data "
+     "offset and size.",
+     1, 1, qlmtool::MovieInfo},
 };
 
 void PrintUsage(FILE* to) {
