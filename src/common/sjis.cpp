@@ -95,4 +95,14 @@ Conversion Utf8ToSjis(std::string_view utf8) {
 std::string SjisToUtf8Lossy(std::string_view sjis) { return SjisToUtf8(sjis).text; }
 std::string Utf8ToSjisLossy(std::string_view utf8) { return Utf8ToSjis(utf8).text; }
 
+std::string_view SjisPrefix(std::string_view sjis, size_t max_bytes) {
+  size_t n = 0;
+  while (n < sjis.size() && sjis[n] != '\0') {
+    size_t step = IsLeadByte(static_cast<uint8_t>(sjis[n])) ? 2 : 1;
+    if (n + step > max_bytes || n + step > sjis.size()) break;
+    n += step;
+  }
+  return sjis.substr(0, n);
+}
+
 }  // namespace quill

@@ -25,9 +25,7 @@ void SubsystemEntryPoints::PartsSet(std::string_view arg) {
   DrawPtset(e.pictures().parts, a, e.screen());
   e.platform().Present(e.screen());
 }
-void SubsystemEntryPoints::OpenLoadScreen() {}
 void SubsystemEntryPoints::CloseWindow() { engine_.message_window().CloseWindow(); }
-void SubsystemEntryPoints::GameClear() {}
 void SubsystemEntryPoints::PartsLoad(std::string_view arg) {
   Engine& e = engine_;
   e.banks().SetS(15, RunPartsload(arg, e.picture_loader(), e.pictures().parts, e.parts_pressed()));
@@ -38,7 +36,6 @@ void SubsystemEntryPoints::BackgroundCommand(std::string_view arg) {
 }
 void SubsystemEntryPoints::FixScreen() { engine_.composition().FixScreen(); }
 void SubsystemEntryPoints::SelectionTree(std::string_view) {}
-void SubsystemEntryPoints::OpenSaveScreen() {}
 void SubsystemEntryPoints::OpenWindow() { engine_.message_window().OpenWindow(); }
 void SubsystemEntryPoints::StaffRoll(std::string_view) {}
 void SubsystemEntryPoints::AnimCommand(std::string_view, bool) {}
@@ -102,8 +99,6 @@ void SubsystemEntryPoints::StartUpMessageWindow() { engine_.message_window().Sta
 void SubsystemEntryPoints::StartUpQuickBar() { engine_.quick_buttons().StartUp(); }
 void SubsystemEntryPoints::StartUpComposition() { engine_.composition().StartUp(); }
 void SubsystemEntryPoints::StartUpGallery() {}
-void SubsystemEntryPoints::ReadGlobalSave() {}
-void SubsystemEntryPoints::WriteGlobalSave() {}
 void SubsystemEntryPoints::SignalStaffRoll(int) {}
 
 void SubsystemEntryPoints::OpenRightClickMenu(int x, int y) {
@@ -111,13 +106,10 @@ void SubsystemEntryPoints::OpenRightClickMenu(int x, int y) {
 }
 // The popup menu is modal, so it is never open while the engine handles input: nothing to close.
 void SubsystemEntryPoints::CloseRightClickMenu() {}
-void SubsystemEntryPoints::OpenSaveEditScreen() {}
 void SubsystemEntryPoints::NextScene() {}
 void SubsystemEntryPoints::ShowConfirm(std::string_view question, int action) {
   engine_.confirmations().ShowConfirm(question, action);
 }
-void SubsystemEntryPoints::QuickSave() {}
-void SubsystemEntryPoints::LoadSlot(int, bool) {}
 void SubsystemEntryPoints::ResetTitleMenus() { engine_.menus().ResetTitleMenus(); }
 void SubsystemEntryPoints::StopScrollRoll(bool) {}
 void SubsystemEntryPoints::GalleryMouseDown(int, int, int) {}

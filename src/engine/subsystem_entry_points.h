@@ -19,15 +19,12 @@ class SubsystemEntryPoints {
   void ClearLayers(std::string_view arg);  // clrb, [clrb]
   int SpriteCommand(std::string_view arg);  // returns the transition number for UpdateScreen
   void PartsSet(std::string_view arg);
-  void OpenLoadScreen();
   void CloseWindow();
-  void GameClear();
   void PartsLoad(std::string_view arg);
   void MovieCommand(std::string_view arg);
   void BackgroundCommand(std::string_view arg);
   void FixScreen();  // copy the display into the scene and screen buffers
   void SelectionTree(std::string_view arg);
-  void OpenSaveScreen();
   void OpenWindow();
   void StaffRoll(std::string_view arg);
   void AnimCommand(std::string_view arg, bool second_player);
@@ -82,8 +79,6 @@ class SubsystemEntryPoints {
   void StartUpQuickBar();       // sys_qbtn, its strips, sys_qbtn2, sys_autobar
   void StartUpComposition();    // standing-picture cache, recorded names, INIT, _sprset
   void StartUpGallery();        // gallery and recollection lists, VIEW_1/VIEW_2, selection tree
-  void ReadGlobalSave();
-  void WriteGlobalSave();
   // The close question: 1 stop the staff roll (OK), 2 pause it while asking, 3 end the pause.
   void SignalStaffRoll(int request);
 
@@ -92,11 +87,8 @@ class SubsystemEntryPoints {
   // the chosen item acts (the menu is modal: it has closed when this returns).
   void OpenRightClickMenu(int x, int y);
   void CloseRightClickMenu();  // as Escape down and up would
-  void OpenSaveEditScreen();   // the save/load dialog in its third mode (セーブ編集)
   void NextScene();            // recollection: leave the replayed scene (シーンスキップ)
   void ShowConfirm(std::string_view question, int action);  // the yes/no band
-  void QuickSave();
-  void LoadSlot(int slot, bool silent);
   void ResetTitleMenus();  // hide シーンスキップ and 回想モード終了, enable the save and load items
   void StopScrollRoll(bool wait);
   void GalleryMouseDown(int button, int x, int y);
