@@ -12,6 +12,7 @@
 #include "platform/instance_lock.h"
 #include "platform/sdl/sdl_platform.h"
 #include "ui/name_entry_view.h"
+#include "ui/save_load_view.h"
 #include "ui/settings_view.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   InstallSettingsView();
+  InstallSaveLoadView();
   Engine engine(*platform, engine_options);
   ImGuiNameEntryView name_entry_view;
   engine.name_entry().set_view(&name_entry_view);
