@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "common/byte_io.h"
 #include "common/sjis.h"
@@ -102,16 +103,9 @@ std::vector<uint8_t> EncodeSlotFile(const SlotImage& m) {
   return w.Take();
 }
 
-bool DecodeSlotFile(std::span<const uint8_t> bytes, SlotImage* out, std::string* error) {
-  auto refuse = [error](std::string why) {
-    if (error) *error = std::move(why);
-    return false;
-  };
-  if (bytes.size() != kSlotFileBytes) {
-    return refuse("a slot file has " + std::to_string(kSlotFileBytes) + " bytes, this one " +
-                  std::to_string(bytes.size()));
-  }
-  SlotImage m;
+bool ReadSlotBlocks(std::span<const uint8_t> bytes, SlotImage* out) {
+  if (bytes.size() != kSlotFileBytes) return false;
+  SlotImage& m = *out;
   ByteReader r(bytes);
   GetBytes(r, m.header);
   GetBytes(r, m.f_bank);
@@ -135,7 +129,14 @@ bool DecodeSlotFile(std::span<const uint8_t> bytes, SlotImage* out, std::string*
   GetBytes(r, m.page_voices);
   GetInts(r, m.page_layouts);
   GetBytes(r, m.thumbnail);
+  return true;
+}
 
+bool CheckSlotImage(const SlotImage& m, std::string* error) {
+  auto refuse = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
   const auto& rs = m.run_state;
   const int depth = rs[run_slot::kCallDepth];
   if (depth < 0 || depth > kCallEntries) return refuse("call depth outside 0-9");
@@ -168,7 +169,21 @@ bool DecodeSlotFile(std::span<const uint8_t> bytes, SlotImage* out, std::string*
     return refuse("a script name without its NUL");
   }
   if (m.NameField(kLoadedScript, kFieldBytes).empty()) return refuse("no script to reopen");
-  *out = m;
+  return true;
+}
+
+bool DecodeSlotFile(std::span<const uint8_t> bytes, SlotImage* out, std::string* error) {
+  if (bytes.size() != kSlotFileBytes) {
+    if (error) {
+      *error = "a slot file has " + std::to_string(kSlotFileBytes) + " bytes, this one " +
+               std::to_string(bytes.size());
+    }
+    return false;
+  }
+  auto image = std::make_unique<SlotImage>();
+  ReadSlotBlocks(bytes, image.get());
+  if (!CheckSlotImage(*image, error)) return false;
+  *out = *image;
   return true;
 }
 

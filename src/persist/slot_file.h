@@ -142,9 +142,13 @@ void WriteSlotHeader(SlotImage& image, const SaveTime& time, std::string_view ti
 void WriteSlotComment(std::array<uint8_t, 128>& header, std::string_view comment);
 
 std::vector<uint8_t> EncodeSlotFile(const SlotImage& image);
-// Refuses (false, *error says why) a file of another size, and one whose counts and names cannot
-// be the engine's: call depth outside 0–9, counters outside their records, script names without
-// their NUL, offsets past the script size it records. Only then is *image filled.
+// The blocks of a file of the right size, whatever they hold; false for another size.
+bool ReadSlotBlocks(std::span<const uint8_t> bytes, SlotImage* image);
+// False (and *error says why) when the counts and names cannot be the engine's: call depth
+// outside 0–9, counters outside their records, script names without their NUL, offsets past the
+// script size it records.
+bool CheckSlotImage(const SlotImage& image, std::string* error);
+// Both: a file that is refused leaves *image untouched.
 bool DecodeSlotFile(std::span<const uint8_t> bytes, SlotImage* image, std::string* error);
 
 }  // namespace quill

@@ -12,6 +12,7 @@
 #include "engine/archive_index.h"
 #include "engine/script_mask.h"
 #include "tools/qlmtool/picture_commands.h"
+#include "tools/qlmtool/save_commands.h"
 #include "tools/qlmtool/sound_commands.h"
 #include "tools/script_pack.h"
 
@@ -169,6 +170,12 @@ const Command kCommands[] = {
      "Decodes a WADY sound once through its data, as the engine does, into a WAV file. The "
      "coding is told from the header unless given.",
      2, 3, qlmtool::DecodeWady},
+    {"save-info", "save-info FILE",
+     "Prints what a slot file (saveNN.dat) or the global save (save0.dat) holds, as JSON: a slot "
+     "file's header, scripts, call stack, run state, names and banks, and whether the engine "
+     "would load it; the global save's checksum and how many bits each block has set. Fails for "
+     "a slot file the engine refuses and a global save whose checksum does not hold.",
+     1, 1, qlmtool::SaveInfo},
 };
 
 void PrintUsage(FILE* to) {
