@@ -20,20 +20,14 @@ constexpr int kLoadNoticeMs = 300;
 constexpr int kFailureNoticeMs = 1000;
 constexpr int kSoundLoadSlotLimit = 20;  // loads of slots up to this one play SSE06
 
-const std::string& Sjis(const char* utf8) {
-  // The notices are few and fixed: convert each once.
-  static std::vector<std::pair<const char*, std::string>> cache;
-  for (const auto& [key, text] : cache) {
-    if (key == utf8) return text;
-  }
-  return cache.emplace_back(utf8, Utf8ToSjisLossy(utf8)).second;
-}
-
 constexpr const char* kSavedNotice = "セーブしました";
 constexpr const char* kLoadingNotice = "ロードします";
 constexpr const char* kSaveFailedNotice = "セーブできませんでした";
 constexpr const char* kLoadFailedNotice = "ロードできませんでした";
 constexpr const char* kQuickSaveComment = "Quick Save";
+
+// The notices are shown in Shift-JIS like all game text.
+std::string Sjis(const char* utf8) { return Utf8ToSjisLossy(utf8); }
 
 template <size_t N>
 void CopyFlags(std::array<uint8_t, N>& block, const FlagBank& bank) {
@@ -303,7 +297,7 @@ void SaveData::MergeGlobalSave(bool init_from_file) {
 
 void SaveData::QuickSave() {
   if (!SaveSlot(kQuickSaveSlot, false)) return;
-  const std::string& comment = Sjis(kQuickSaveComment);
+  const std::string comment = kQuickSaveComment;
   WriteComment(kQuickSaveSlot, comment);
   dialog_.set_edit(comment);
 }
