@@ -284,7 +284,8 @@ void SaveData::MergeGlobalSave(bool init_from_file) {
       const SettingId id = SettingAt(SettingId::GV00, i);
       const int32_t value = e.banks().G(i);
       e.settings().SetInt(id, value);
-      if (!store->Has(InfoOf(id).name) || store->ReadInt(InfoOf(id).name, 0) != value) {
+      // Only a change is written, so that a start-up with nothing to keep writes no store.
+      if (store->ReadInt(InfoOf(id).name, 0) != value) {
         store->WriteInt(InfoOf(id).name, value);
       }
     }
