@@ -69,7 +69,7 @@ void SaveData::StartUp() {
   Engine& e = engine_;
   Platform& p = e.platform();
   folders_ = ChooseSaveFolders(p.GameFolder(), p.DataFolder(), e.config().GAME_ID,
-                               e.options().save_dir);
+                               e.options().save_dir, FolderWritable(p.GameFolder()));
   reserved_.fill(0);
   MergeGlobalSave(true);
 }

@@ -16,7 +16,8 @@ struct SaveFolders {
 
 SaveFolders ChooseSaveFolders(const std::filesystem::path& game_folder,
                               const std::filesystem::path& data_folder, std::string_view game_id,
-                              const std::filesystem::path& chosen);
+                              const std::filesystem::path& chosen, bool game_folder_writable);
+bool FolderWritable(const std::filesystem::path& folder);
 
 // "saveNN.dat" in the folder, an existing name matched ignoring case ("SAVE01.DAT").
 std::filesystem::path SlotFilePath(const std::filesystem::path& slots_folder, int slot);

@@ -2,7 +2,6 @@
 // from the format's offsets, refusals that leave the game as it was, the global save's merge and
 // its damaged-file case, quick save, LastSaveSlot, the load sound and where the files go.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -372,17 +371,28 @@ TEST_F(SaveDataTest, AChosenFolderHoldsEverySave) {
   EXPECT_FALSE(fs::exists(f_.game().folder() / "save"));
 }
 
-TEST_F(SaveDataTest, AReadOnlyGameFolderSendsSavesToTheDataFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  f_.game().Script("_config", kConfig);
-  f_.game().Write();
-  chmod(f_.game().folder().c_str(), 0555);
-  Engine& e = f_.Start();
-  const fs::path slots = e.save_data().folders().slots;
-  chmod(f_.game().folder().c_str(), 0755);
-  EXPECT_EQ(slots.filename(), "save");
-  EXPECT_EQ(slots.parent_path().filename(), "Saves");
-  EXPECT_TRUE(fs::exists(slots.parent_path() / "save0.dat"));
+TEST(SaveFolders, TheGameFoldersSaveUnlessItCannotBeWritten) {
+  test::TempDir dir;
+  const fs::path game = dir / "game", data = dir / "data";
+  fs::create_directories(game);
+  struct Case {
+    const char* what;
+    bool save_folder, writable;
+    fs::path slots, global;
+  } cases[] = {
+      {"writable", false, true, game / "save", game},
+      {"read-only", false, false, data / "Saves" / "save", data / "Saves"},
+      {"read-only with its own save folder", true, false, game / "SAVE", game},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.save_folder) fs::create_directories(game / "SAVE");
+    SaveFolders f = ChooseSaveFolders(game, data, "Saves", "", c.writable);
+    EXPECT_EQ(f.slots, c.slots);
+    EXPECT_EQ(f.global, c.global);
+  }
+  // A name that would leave the data folder stays inside it.
+  EXPECT_EQ(ChooseSaveFolders(dir / "none", data, "../x", "", false).global.parent_path(), data);
 }
 
 TEST_F(SaveDataTest, AFailedSaveIsReportedAndNothingLooksSaved) {
