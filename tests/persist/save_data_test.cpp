@@ -246,6 +246,24 @@ TEST_F(SaveDataTest, QuickSaveIsSlot99ListedOnlyForLoading) {
   EXPECT_EQ(dialog.rows()[98].comment, "Quick Save");
 }
 
+// The Q key saves to slot 99; the Qロード button asks first and a yes loads it.
+TEST_F(SaveDataTest, QuickSaveFromTheKeyAndQuickLoadFromTheButton) {
+  Engine& e = Start("!S000=0\n!V005=1\none\n\\\ntwo\n\\\n");
+  f_.StepUntilHeld();
+  e.FormKeyPress('q');
+  ASSERT_TRUE(fs::exists(SlotPath(kQuickSaveSlot)));
+  const Json saved = Dump(e);
+  ReadOn(f_);
+  e.banks().SetV(5, 2);
+  ASSERT_TRUE(e.quick_buttons().PressQuickButton(5));
+  EXPECT_EQ(e.confirm_pending, kConfirmQuickLoad);
+  EXPECT_EQ(e.banks().V(5), 2);  // nothing loads before the answer
+  e.PBMouseMove(320, 200);
+  e.PBMouseDown(MouseButton::Left, 320, 200);
+  EXPECT_EQ(e.banks().V(5), 1);
+  EXPECT_EQ(DifferentKeys(saved, Dump(e)), std::vector<std::string>{});
+}
+
 TEST_F(SaveDataTest, LoadingALowSlotPlaysItsSound) {
   f_.game().Resource("mg_se0.qlm", "SSE06", test::EffectMember(0.5));
   Engine& e = Start("one\n\\\n");
