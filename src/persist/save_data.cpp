@@ -1,6 +1,7 @@
 #include "persist/save_data.h"
 
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "common/file_util.h"
@@ -97,7 +98,9 @@ bool SaveData::SaveSlot(int slot, bool silent) {
     e.subsystems().RedrawQuickButtons();
   }
   e.busy = true;
-  SlotImage image;
+  // The blocks are 220 kB: kept off the stack.
+  auto blocks = std::make_unique<SlotImage>();
+  SlotImage& image = *blocks;
   std::tm now = e.platform().LocalTime();
   WriteSlotHeader(image,
                   {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min,
@@ -134,9 +137,10 @@ bool SaveData::LoadSlot(int slot, bool silent) {
   // Everything that could make the load fail is checked before the game changes.
   std::optional<std::vector<uint8_t>> bytes = ReadFile(path);
   if (!bytes) return Refuse(slot, "the file cannot be read");
-  SlotImage image;
+  auto blocks = std::make_unique<SlotImage>();
+  const SlotImage& image = *blocks;
   std::string why;
-  if (!DecodeSlotFile(*bytes, &image, &why)) return Refuse(slot, why);
+  if (!DecodeSlotFile(*bytes, blocks.get(), &why)) return Refuse(slot, why);
   const std::string script(image.NameField(names_offset::kLoadedScript, names_offset::kFieldBytes));
   std::optional<ScriptArchives::Found> found = e.archives().Lookup(script);
   if (!found) return Refuse(slot, "no archive holds its script " + SjisToUtf8Lossy(script));
