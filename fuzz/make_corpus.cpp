@@ -10,7 +10,9 @@
 #include "common/file_util.h"
 #include "engine/archive_index.h"
 #include "fuzz/support/fuzz_support.h"
+#include "persist/global_save.h"
 #include "persist/settings_store.h"
+#include "persist/slot_file.h"
 #include "tools/jpeg_encoder.h"
 #include "tools/movie_encoder.h"
 #include "tools/picture_encoder.h"
@@ -153,6 +155,36 @@ void SettingsFiles() {
   Seed("settings_file", "values.ini", *ReadFile(file));
 }
 
+// The slot file target reads the run-state record and then the names record.
+void SlotFiles() {
+  SlotImage image;
+  image.run_state[run_slot::kCallDepth] = 1;
+  image.run_state[run_slot::kCallOffsets] = 40;
+  image.run_state[run_slot::kScriptSize] = 300;
+  image.run_state[run_slot::kResumeOffset] = 120;
+  image.run_state[run_slot::kLogCount] = 2;
+  image.run_state[run_slot::kLogPosition] = 150;
+  image.SetNameField(names_offset::kCallNames, names_offset::kFieldBytes, "day1");
+  image.SetNameField(names_offset::kLoadedScript, names_offset::kFieldBytes, "sub");
+  image.SetNameField(names_offset::kSpriteLine, names_offset::kSpriteLineBytes, "B01,B02,1");
+  std::vector<uint8_t> file = EncodeSlotFile(image);
+  std::vector<uint8_t> seed(file.begin() + slot_offset::kRunState,
+                            file.begin() + slot_offset::kRunState + 256);
+  seed.insert(seed.end(), file.begin() + slot_offset::kNames,
+              file.begin() + slot_offset::kNames + 1024);
+  Seed("slot_file", "called.bin", seed);
+  seed.resize(256);
+  Seed("slot_file", "run_state_only.bin", seed);
+
+  GlobalSaveBlocks blocks;
+  Seed("global_save", "empty.dat", EncodeGlobalSave(blocks));
+  blocks.e_bank[124] = 0x80;
+  blocks.cg_block[3] = 0x11;
+  blocks.SetSpriteShowCount(42);
+  blocks.read_marks[0] = 0x0F;
+  Seed("global_save", "unlocked.dat", EncodeGlobalSave(blocks));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +194,7 @@ int main(int argc, char** argv) {
   Pictures();
   SettingsFiles();
   Movies();
+  SlotFiles();
   std::printf("seeds written to %s\n", out_root.c_str());
   return 0;
 }

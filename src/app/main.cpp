@@ -12,6 +12,7 @@
 #include "platform/instance_lock.h"
 #include "platform/sdl/sdl_platform.h"
 #include "ui/name_entry_view.h"
+#include "ui/save_load_view.h"
 #include "ui/settings_view.h"
 #include "ui/slot_name_view.h"
 
@@ -21,9 +22,11 @@ using namespace quill;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quill [--game DIR] [--headless [--scenario FILE] [--audio-out FILE.wav]] [--trace]\n"
+    "usage: quill [--game DIR] [--save-dir DIR] [--headless [--scenario FILE] [--audio-out FILE.wav]]\n"
+    "             [--trace]\n"
     "\n"
     "  --game DIR       the game folder (default: the folder of this program)\n"
+    "  --save-dir DIR   where the saves go (default: the game folder's \"save\")\n"
     "  --headless       run without a window, on a virtual clock\n"
     "  --scenario FILE  headless input, screenshots and state dumps (one event per line)\n"
     "  --audio-out FILE.wav  headless: the whole run's sound, 44,100 Hz 16-bit stereo\n"
@@ -36,6 +39,7 @@ struct Options {
   bool headless = false;
   fs::path scenario;
   fs::path audio_out;
+  fs::path save_dir;
   bool trace = false;
 };
 
@@ -78,6 +82,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--game") {
       options.game = value("a folder");
+    } else if (a == "--save-dir") {
+      options.save_dir = value("a folder");
     } else if (a == "--headless") {
       options.headless = true;
     } else if (a == "--scenario") {
@@ -103,6 +109,7 @@ int main(int argc, char** argv) {
 
   EngineOptions engine_options;
   engine_options.trace = options.trace;
+  engine_options.save_dir = options.save_dir;
 
   if (options.headless) {
     Scenario scenario;
@@ -137,6 +144,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   InstallSettingsView();
+  InstallSaveLoadView();
   Engine engine(*platform, engine_options);
   ImGuiNameEntryView name_entry_view;
   engine.name_entry().set_view(&name_entry_view);

@@ -101,6 +101,10 @@ void SoundCommands::LoopSoundEffect(std::string_view arg) {
 
 void SoundCommands::StopSoundEffects(int selector) { engine_.sound().StopLoops(selector); }
 
+void SoundCommands::RestartLoop(std::string_view name) {
+  if (!CategoryOff(name)) engine_.sound().PlaySound(name, kSoundLoop);
+}
+
 void SoundCommands::WriteState(nlohmann::ordered_json& sound) const {
   sound["last_voice"] = SjisToUtf8Lossy(last_voice_);
   sound["voice_end_wait"] = engine_.voice_end_wait;

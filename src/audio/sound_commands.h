@@ -30,6 +30,9 @@ class SoundCommands {
   void SoundEffect(std::string_view arg);      // se
   void LoopSoundEffect(std::string_view arg);  // seloop
   void StopSoundEffects(int selector);         // seoff
+  // A load starts the saved looping effect again (its variant already chosen), unless its
+  // category is switched off.
+  void RestartLoop(std::string_view name);
 
   const std::string& last_voice() const { return last_voice_; }
   void set_last_voice(std::string_view name);

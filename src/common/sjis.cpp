@@ -96,16 +96,14 @@ Conversion Utf8ToSjis(std::string_view utf8) {
 std::string SjisToUtf8Lossy(std::string_view sjis) { return SjisToUtf8(sjis).text; }
 std::string Utf8ToSjisLossy(std::string_view utf8) { return Utf8ToSjis(utf8).text; }
 
-std::string CutSjis(std::string_view sjis, size_t limit) {
-  sjis = sjis.substr(0, std::min(sjis.find('\0'), sjis.size()));
-  if (sjis.size() <= limit) return std::string(sjis);
+std::string_view SjisPrefix(std::string_view sjis, size_t max_bytes) {
   size_t n = 0;
-  while (n < limit) {
+  while (n < sjis.size() && sjis[n] != '\0') {
     size_t step = IsLeadByte(static_cast<uint8_t>(sjis[n])) ? 2 : 1;
-    if (n + step > limit) break;
+    if (n + step > max_bytes || n + step > sjis.size()) break;
     n += step;
   }
-  return std::string(sjis.substr(0, n));
+  return sjis.substr(0, n);
 }
 
 }  // namespace quill

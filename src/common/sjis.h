@@ -26,8 +26,7 @@ Conversion Utf8ToSjis(std::string_view utf8);
 std::string SjisToUtf8Lossy(std::string_view sjis);
 std::string Utf8ToSjisLossy(std::string_view utf8);
 
-// The text up to its first NUL, cut to `limit` bytes when longer; the cut never splits a
-// two-byte character.
-std::string CutSjis(std::string_view sjis, size_t limit);
+// The longest prefix of whole characters that fits max_bytes (text up to its first NUL).
+std::string_view SjisPrefix(std::string_view sjis, size_t max_bytes);
 
 }  // namespace quill

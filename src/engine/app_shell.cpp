@@ -15,7 +15,7 @@ constexpr std::string_view kQuitQuestion =
 
 bool Engine::FormCloseQuery() {
   if (exit_requested) return true;
-  subsystems_.WriteGlobalSave();
+  save_data_.MergeGlobalSave(false);
   if (transition_running) {
     // The transition ends first; gra asks afterwards.
     transition_interrupt = 2;

@@ -8,7 +8,7 @@
 
 namespace quill {
 
-std::string CutScriptName(std::string_view name) { return CutSjis(name, kScriptNameBytes - 1); }
+std::string CutScriptName(std::string_view name) { return std::string(SjisPrefix(name, kScriptNameBytes - 1)); }
 
 std::string_view CallStackEntry::Name() const {
   return UntilNul(std::string_view(name.data(), name.size()));

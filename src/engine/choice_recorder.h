@@ -27,6 +27,7 @@ class ChoiceRecorder {
   uint8_t recorded(int i) const { return recorded_[i]; }
   // The script loaded when the recording started (save files keep it).
   const std::string& start_script() const { return start_script_; }
+  void set_start_script(std::string_view name) { start_script_ = std::string(name); }
 
  private:
   std::array<uint8_t, kRecordedChoiceLimit> recorded_{};

@@ -112,7 +112,7 @@ void Confirmations::AnswerConfirm(MouseButton button, bool silent) {
   bool yes = button != MouseButton::Right && yes_hot_;
   yes_hot_ = false;
   if (yes) {
-    if (action == kConfirmQuickLoad) engine_.subsystems().LoadSlot(99, false);
+    if (action == kConfirmQuickLoad) engine_.save_data().LoadSlot(kQuickSaveSlot, false);
     if (action == kConfirmTitle) ReturnToTitle();
   }
   engine_.confirm_pending = kConfirmNone;

@@ -92,7 +92,7 @@ int Engine::DispatchCommand(int index, std::string_view line) {
       return ModeCommand(ParseInt(arg));
     case kCmdLoad:
       CancelAutoSkip(false);
-      sub.OpenLoadScreen();
+      save_data_.ShowSaveLoadDialog(0);
       return 1;
     case kCmdGameinit:
       banks_.F.ClearAll();
@@ -117,7 +117,7 @@ int Engine::DispatchCommand(int index, std::string_view line) {
       if (!cut_effects) SpecialEffect(*this, arg);
       return 1;
     case kCmdGameclr:
-      sub.GameClear();
+      save_data_.GameClear();
       return 0;
     case kCmdPartsload:
       sub.PartsLoad(arg);
@@ -151,7 +151,7 @@ int Engine::DispatchCommand(int index, std::string_view line) {
       return 0;
     case kCmdSave:
       CancelAutoSkip(false);
-      sub.OpenSaveScreen();
+      save_data_.ShowSaveLoadDialog(1);
       return 1;
     case kCmdBreak:
       CancelAutoSkip(true);

@@ -6,6 +6,7 @@
 // state_dump.cpp (WriteState), developer_log.cpp.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@
 #include "persist/gallery_viewer.h"
 #include "persist/recollection.h"
 #include "persist/recollection_records.h"
+#include "persist/save_data.h"
 #include "persist/meter.h"
 #include "persist/screen_mode.h"
 #include "persist/selection_tree.h"
@@ -70,6 +72,8 @@ struct EngineOptions {
   // wait then goes on frame after frame while the timer, input and closing still work. No real
   // script reads this many lines between two waits.
   int step_line_budget = 100000;
+  // Where the saves go, instead of the game folder's "save" (quill --save-dir).
+  std::filesystem::path save_dir;
 };
 
 // WaitKind values.
@@ -230,6 +234,8 @@ class Engine : public PlatformEvents, public ExpressionHost {
   SelectionTree& selection_tree() { return selection_tree_; }
   // The recollection screen and the replay of its scenes.
   Recollection& recollection() { return recollection_; }
+  // Slot files, the global save, quick save and the save/load dialog.
+  SaveData& save_data() { return save_data_; }
 
   // --- Play modes ---
   void CancelAutoSkip(bool force);
@@ -260,6 +266,9 @@ class Engine : public PlatformEvents, public ExpressionHost {
   const std::string& loaded_script_name() const { return loaded_script_name_; }
   std::string_view line_buffer() const { return UntilNulView(line_buffer_.data()); }
   std::string_view insert_text() const { return UntilNulView(insert_text_.data() + insert_pos_); }
+  // Save data: the line buffer and the read position inside it.
+  std::array<char, kLineBufferBytes>& line_buffer_bytes() { return line_buffer_; }
+  size_t& line_position() { return line_pos_; }
 
   uint32_t line_start = 0;
   bool fetch_line = false;
@@ -355,6 +364,7 @@ class Engine : public PlatformEvents, public ExpressionHost {
   GalleryViewer gallery_viewer_{*this};
   SelectionTree selection_tree_{*this};
   Recollection recollection_{*this};
+  SaveData save_data_{*this};
   ScreenPictures pictures_;
   PictureLoader picture_loader_;
   Composition composition_{*this};

@@ -393,7 +393,6 @@ void Engine::FormKeyUp(int key) {
 }
 
 void Engine::FormKeyPress(char c) {
-  SubsystemEntryPoints& sub = subsystems_;
   if (confirm_pending != 0) return;
   if (log_view_open) {
     if (c == '\b') log_view_.CloseLogView();
@@ -446,18 +445,18 @@ void Engine::FormKeyPress(char c) {
     case 'l':
       if (save_screens && s0 < 2) {
         sound_commands_.PlayNamed("SSE06");
-        sub.OpenLoadScreen();
+        save_data_.ShowSaveLoadDialog(0);
       }
       break;
     case 'Q':
     case 'q':
-      if (save_screens && s0 < 1) sub.QuickSave();
+      if (save_screens && s0 < 1) save_data_.QuickSave();
       break;
     case 'S':
     case 's':
       if (save_screens && s0 < 1) {
         sound_commands_.PlayNamed("SSE05");
-        sub.OpenSaveScreen();
+        save_data_.ShowSaveLoadDialog(1);
       }
       break;
     case 'X':

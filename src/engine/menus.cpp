@@ -200,13 +200,13 @@ void Menus::Activate(MenuControl control) {
     case C::kRcLoad:
       if (control == C::kToolLoad && e.transition_running) return;
       e.sound_commands().PlayNamed("SSE06");
-      sub.OpenLoadScreen();
+      e.save_data().ShowSaveLoadDialog(0);
       break;
     case C::kToolSave:
     case C::kRcSave:
       if (control == C::kToolSave && e.transition_running) return;
       e.sound_commands().PlayNamed("SSE05");
-      sub.OpenSaveScreen();
+      e.save_data().ShowSaveLoadDialog(1);
       break;
     case C::kToolSettings:
       if (e.busy) return;
@@ -218,7 +218,7 @@ void Menus::Activate(MenuControl control) {
       break;
     case C::kToolSaveEdit:
       e.sound_commands().PlayNamed("SSE11");
-      sub.OpenSaveEditScreen();
+      e.save_data().ShowSaveLoadDialog(2);
       break;
     case C::kSysTitle:
     case C::kRcTitle:
@@ -266,7 +266,7 @@ void Menus::Activate(MenuControl control) {
       sub.ShowConfirm(kAskQuickLoad, kActionQuickLoad);
       break;
     case C::kRcQuickSave:
-      sub.QuickSave();
+      e.save_data().QuickSave();
       break;
   }
 }

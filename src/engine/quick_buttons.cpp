@@ -255,7 +255,7 @@ bool QuickButtons::PressQuickButton(int n) {
     case 4:
       ShowPressed(4);
       e.platform().SleepMs(kPressedMs);
-      sub.QuickSave();
+      e.save_data().QuickSave();
       return true;
     case 5:
       ShowPressed(5);
@@ -297,9 +297,9 @@ bool QuickButtons::PressQuickButton(int n) {
       if (e.transition_running) return false;
       e.sound_commands().PlayNamed(n == 11 ? "SSE05" : "SSE06");
       if (n == 11) {
-        sub.OpenSaveScreen();
+        e.save_data().ShowSaveLoadDialog(1);
       } else {
-        sub.OpenLoadScreen();
+        e.save_data().ShowSaveLoadDialog(0);
       }
       return true;
     default:

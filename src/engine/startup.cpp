@@ -170,7 +170,7 @@ void Engine::StartUp() {
   for (const SystemCell& cell : StartupSystemCells(settings_, config_)) {
     banks_.SetS(cell.index, cell.value);
   }
-  subsystems_.ReadGlobalSave();
+  save_data_.StartUp();
   text_log_.Clear();
 
   // 18: the system cells of a new game and the text colour.

@@ -223,6 +223,7 @@ void Engine::WriteState(Json& state) {
   SettingsDialog* settings_dialog = settings_screens_.open_dialog();
   state["dialog"] = settings_dialog ? settings_dialog->StateJson() : Json();
   settings_screens_.WriteState(state);
+  save_data_.WriteState(state);
   state["full_screen"] = screen_mode_switch_.full_screen_active();
 
   // Recollection mode.

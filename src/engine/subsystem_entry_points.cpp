@@ -25,9 +25,7 @@ void SubsystemEntryPoints::PartsSet(std::string_view arg) {
   DrawPtset(e.pictures().parts, a, e.screen());
   e.platform().Present(e.screen());
 }
-void SubsystemEntryPoints::OpenLoadScreen() {}
 void SubsystemEntryPoints::CloseWindow() { engine_.message_window().CloseWindow(); }
-void SubsystemEntryPoints::GameClear() {}
 void SubsystemEntryPoints::PartsLoad(std::string_view arg) {
   Engine& e = engine_;
   e.banks().SetS(15, RunPartsload(arg, e.picture_loader(), e.pictures().parts, e.parts_pressed()));
@@ -36,7 +34,6 @@ void SubsystemEntryPoints::BackgroundCommand(std::string_view arg) {
   engine_.composition().BackgroundCommand(arg);
 }
 void SubsystemEntryPoints::FixScreen() { engine_.composition().FixScreen(); }
-void SubsystemEntryPoints::OpenSaveScreen() {}
 void SubsystemEntryPoints::OpenWindow() { engine_.message_window().OpenWindow(); }
 void SubsystemEntryPoints::OverlayCommand(std::string_view arg) {
   quill::OverlayCommand(engine_, arg);
@@ -86,20 +83,15 @@ void SubsystemEntryPoints::FormDestroy() { engine_.FormDestroy(); }
 void SubsystemEntryPoints::StartUpMessageWindow() { engine_.message_window().StartUp(); }
 void SubsystemEntryPoints::StartUpQuickBar() { engine_.quick_buttons().StartUp(); }
 void SubsystemEntryPoints::StartUpComposition() { engine_.composition().StartUp(); }
-void SubsystemEntryPoints::ReadGlobalSave() {}
-void SubsystemEntryPoints::WriteGlobalSave() {}
 
 void SubsystemEntryPoints::OpenRightClickMenu(int x, int y) {
   engine_.menus().OpenRightClickMenu(x, y);
 }
 // The popup menu is modal, so it is never open while the engine handles input: nothing to close.
 void SubsystemEntryPoints::CloseRightClickMenu() {}
-void SubsystemEntryPoints::OpenSaveEditScreen() {}
 void SubsystemEntryPoints::ShowConfirm(std::string_view question, int action) {
   engine_.confirmations().ShowConfirm(question, action);
 }
-void SubsystemEntryPoints::QuickSave() {}
-void SubsystemEntryPoints::LoadSlot(int, bool) {}
 void SubsystemEntryPoints::ResetTitleMenus() { engine_.menus().ResetTitleMenus(); }
 void SubsystemEntryPoints::MapMouseMove(int, int) {}
 Picture* SubsystemEntryPoints::MessageWindowImage() {

@@ -19,13 +19,10 @@ class SubsystemEntryPoints {
   void ClearLayers(std::string_view arg);  // clrb, [clrb]
   int SpriteCommand(std::string_view arg);  // returns the transition number for UpdateScreen
   void PartsSet(std::string_view arg);
-  void OpenLoadScreen();
   void CloseWindow();
-  void GameClear();
   void PartsLoad(std::string_view arg);
   void BackgroundCommand(std::string_view arg);
   void FixScreen();  // copy the display into the scene and screen buffers
-  void OpenSaveScreen();
   void OpenWindow();
   void OverlayCommand(std::string_view arg);
   void EffectCommand(std::string_view arg);
@@ -66,18 +63,13 @@ class SubsystemEntryPoints {
   void StartUpMessageWindow();  // name plate, window image and skin, sys_clickw and its work
   void StartUpQuickBar();       // sys_qbtn, its strips, sys_qbtn2, sys_autobar
   void StartUpComposition();    // standing-picture cache, recorded names, INIT, _sprset
-  void ReadGlobalSave();
-  void WriteGlobalSave();
 
   // Input and play modes: the screens and actions the input handlers open or feed.
   // Opens the menu 16 pixels right of the pointer (x, y) and sets the popup flag itself, before
   // the chosen item acts (the menu is modal: it has closed when this returns).
   void OpenRightClickMenu(int x, int y);
   void CloseRightClickMenu();  // as Escape down and up would
-  void OpenSaveEditScreen();   // the save/load dialog in its third mode (セーブ編集)
   void ShowConfirm(std::string_view question, int action);  // the yes/no band
-  void QuickSave();
-  void LoadSlot(int slot, bool silent);
   void ResetTitleMenus();  // hide シーンスキップ and 回想モード終了, enable the save and load items
   void MapMouseMove(int x, int y);
   // The message window's image (window coordinates), where the quick-button bar is drawn too;

@@ -315,7 +315,7 @@ void Recollection::NameSlot() {
   e.busy = true;
   e.platform().RunModal(dialog);
   e.busy = was_busy;
-  name = CutSjis(form.NameSjis(), kSlotNameLimit);
+  name = std::string(SjisPrefix(form.NameSjis(), kSlotNameLimit));
 }
 
 }  // namespace quill

@@ -5,17 +5,17 @@
 namespace quill {
 
 void SlotNameForm::FormShow(std::string_view name) {
-  edit_ = SjisToUtf8Lossy(CutSjis(name, kEditBytes));
+  edit_ = SjisToUtf8Lossy(std::string(SjisPrefix(name, kEditBytes)));
   remembered_ = edit_;
   closed_ = false;
 }
 
 void SlotNameForm::SetEdit(std::string_view utf8) {
-  edit_ = SjisToUtf8Lossy(CutSjis(Utf8ToSjisLossy(utf8), kEditBytes));
+  edit_ = SjisToUtf8Lossy(std::string(SjisPrefix(Utf8ToSjisLossy(utf8), kEditBytes)));
 }
 
 void SlotNameForm::OkClick() {
-  edit_ = SjisToUtf8Lossy(CutSjis(NameSjis(), kNameBytes));
+  edit_ = SjisToUtf8Lossy(std::string(SjisPrefix(NameSjis(), kNameBytes)));
   closed_ = true;
 }
 

@@ -3,6 +3,7 @@
 // the clock or the user's folders directly; the SDL backend (a real window) and the headless
 // backend (virtual clock, scripted input) implement this.
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -188,6 +189,8 @@ class Platform {
   virtual std::filesystem::path ConfigFolder() = 0;
   virtual std::filesystem::path DataFolder() = 0;
   virtual std::filesystem::path RuntimeFolder() = 0;
+  // The local date and time (save files are stamped with it).
+  virtual std::tm LocalTime();
 };
 
 }  // namespace quill

@@ -93,8 +93,9 @@ TEST(DemoGame, PlaysFromTheTitleThroughTheStoryBackToTheTitle) {
   for (int i = 0; i < kClicks; ++i) {
     int t = kFirst + i * kPeriod;
     scenario << t - 1 << " state s/" << i << ".json\n" << t << " click 400 130\n";
-    // The first chapter asks for the hero's name: the names as they stand.
-    if (i == 0) scenario << t + 200 << " dialog ok\n";
+    // The first click picks はじめから on the title; once the choice has flashed, the first
+    // chapter asks for the hero's name: the names as they stand.
+    if (i == 0) scenario << t + 700 << " dialog ok\n";
   }
   scenario << kFirst + kClicks * kPeriod << " quit\n";
   std::ofstream(dir / "run.txt") << scenario.str();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/engine/script_fixture.h"
 #include "tests/support/test_pictures.h"
 
@@ -264,8 +266,10 @@ TEST_F(QuickButtonsTest, PressedLookAndRelease) {
   Engine& e = Start();
   QuickButtons& q = e.quick_buttons();
   uint32_t t0 = f_.platform().NowMs();
-  EXPECT_TRUE(q.PressQuickButton(4));  // quick save, shown pressed for 50 ms
-  EXPECT_EQ(f_.platform().NowMs() - t0, 50u);
+  // Quick save: shown pressed for 50 ms, then the save and its notice of at least 500 ms.
+  EXPECT_TRUE(q.PressQuickButton(4));
+  EXPECT_GE(f_.platform().NowMs() - t0, 550u);
+  EXPECT_TRUE(std::filesystem::exists(e.save_data().SlotPath(99)));
   EXPECT_EQ(q.State(4), kQuickActive);
   q.SetState(6, kQuickActive);
   q.SetState(7, kQuickActive);

@@ -13,6 +13,7 @@
 #include "engine/script_mask.h"
 #include "tools/qlmtool/movie_commands.h"
 #include "tools/qlmtool/picture_commands.h"
+#include "tools/qlmtool/save_commands.h"
 #include "tools/qlmtool/sound_commands.h"
 #include "tools/script_pack.h"
 
@@ -180,6 +181,12 @@ const Command kCommands[] = {
      "Prints a movie container's header and its frame table: number, type, patch place, data "
      "offset and size.",
      1, 1, qlmtool::MovieInfo},
+    {"save-info", "save-info FILE",
+     "Prints what a slot file (saveNN.dat) or the global save (save0.dat) holds, as JSON: a slot "
+     "file's header, scripts, call stack, run state, names and banks, and whether the engine "
+     "would load it; the global save's checksum and how many bits each block has set. Fails for "
+     "a slot file the engine refuses and a global save whose checksum does not hold.",
+     1, 1, qlmtool::SaveInfo},
 };
 
 void PrintUsage(FILE* to) {

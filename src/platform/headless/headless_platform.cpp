@@ -339,6 +339,16 @@ HeadlessPlatform::~HeadlessPlatform() { FinishAudioOut(); }
 
 fs::path HeadlessPlatform::ConfigFolder() { return XdgConfigFolder(); }
 fs::path HeadlessPlatform::DataFolder() { return XdgDataFolder(); }
+
+std::tm HeadlessPlatform::LocalTime() {
+  std::tm t{};
+  t.tm_year = 100;
+  t.tm_mday = 1;
+  t.tm_sec = static_cast<int>(now_ / 1000);
+  time_t seconds = timegm(&t);
+  gmtime_r(&seconds, &t);
+  return t;
+}
 fs::path HeadlessPlatform::RuntimeFolder() { return XdgRuntimeFolder(); }
 
 }  // namespace quill

@@ -57,6 +57,8 @@ class HeadlessPlatform : public Platform {
   const std::filesystem::path& GameFolder() override { return game_folder_; }
   std::filesystem::path ConfigFolder() override;
   std::filesystem::path DataFolder() override;
+  // The virtual clock from 2000/01/01 00:00:00, so that saves are stamped the same every run.
+  std::tm LocalTime() override;
   std::filesystem::path RuntimeFolder() override;
 
   // What the run saw: problems with the scenario found while running (a shot that could not be
