@@ -26,14 +26,14 @@ TEST(DemoExtras, GalleryMusicRoomAndSelectionTree) {
   test::ProgramResult packed = test::RunProgram(
       "qlmtool", {"pack-scripts", (game / "mg_data.qlm").string(), scripts.string()});
   ASSERT_EQ(packed.exit_code, 0) << packed.err;
-  // The title waits for a click, then offers はじめから and おまけ; the extras list four plates.
+  // The title offers はじめから, つづきから and おまけ; the extras list five plates.
   test::WriteText(dir / "run.txt",
-                  "3200 click 400 300\n4000 click 400 190\n"
-                  "5600 click 400 76\n7000 state s/gallery.json\n7100 click 580 200\n"
+                  "4000 click 400 235\n"
+                  "5600 click 400 42\n7000 state s/gallery.json\n7100 click 580 200\n"
                   "7500 state s/full.json\n7600 rclick 580 200\n8000 click 400 550\n"
-                  "10000 click 400 132\n11500 click 400 190\n12000 state s/music.json\n"
+                  "10000 click 400 98\n11500 click 400 190\n12000 state s/music.json\n"
                   "12500 click 560 505\n"
-                  "15000 click 400 188\n16500 move 300 160\n16600 state s/tree.json\n"
+                  "15000 click 400 154\n16500 move 300 160\n16600 state s/tree.json\n"
                   "16700 move 600 170\n16800 click 600 170\n19000 state s/called.json\n"
                   "19100 quit\n");
   test::ProgramResult r = test::RunProgram(

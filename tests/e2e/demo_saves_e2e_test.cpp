@@ -25,28 +25,29 @@ test::ProgramResult Play(const test::TempDir& dir, const std::string& name,
 TEST(DemoSaves, ASaveFromOneRunLoadsFromTheTitleOfTheNext) {
   test::TempDir dir;
   setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  // はじめから, the names as they stand, three pages, then a save to slot 4 with a comment.
+  // After the opening movie: はじめから, the names as they stand, three pages, then a save to slot
+  // 4 with a comment.
   test::ProgramResult first = Play(dir, "first.txt",
-                                   "1000 click 400 125\n"
-                                   "2000 dialog ok\n"
-                                   "3000 click 400 300\n"
-                                   "5000 click 400 300\n"
-                                   "7000 click 400 300\n"
-                                   "9000 state saved.json\n"
-                                   "9100 char s\n"
-                                   "9200 dialog save 4 朝の部屋\n"
-                                   "9500 quit\n");
+                                   "3200 click 400 125\n"
+                                   "4200 dialog ok\n"
+                                   "5200 click 400 300\n"
+                                   "7200 click 400 300\n"
+                                   "9200 click 400 300\n"
+                                   "11200 state saved.json\n"
+                                   "11300 char s\n"
+                                   "11400 dialog save 4 朝の部屋\n"
+                                   "11700 quit\n");
   ASSERT_EQ(first.exit_code, 0) << first.err;
   ASSERT_TRUE(fs::exists(dir / "saves" / "save04.dat"));
   ASSERT_TRUE(fs::exists(dir / "saves" / "save0.dat"));
 
   // つづきから opens the load dialog, which lists the save with its comment.
   test::ProgramResult second = Play(dir, "second.txt",
-                                    "1000 click 400 180\n"
-                                    "1900 state list.json\n"
-                                    "2000 dialog load 4\n"
-                                    "3000 state loaded.json\n"
-                                    "3500 quit\n");
+                                    "3200 click 400 180\n"
+                                    "4100 state list.json\n"
+                                    "4200 dialog load 4\n"
+                                    "5200 state loaded.json\n"
+                                    "5700 quit\n");
   ASSERT_EQ(second.exit_code, 0) << second.err;
   nlohmann::json list = test::ReadJson(dir / "list.json")["dialog"];
   EXPECT_EQ(list["mode"], 0);

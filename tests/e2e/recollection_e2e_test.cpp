@@ -1,4 +1,5 @@
-// The demo's recollection screen, headless: the story played through once opens the extras, whose
+// The demo's recollection screen, headless: a copy of the demo whose "main" stands for a player who
+// has finished it once (the E flag, the first two chapters' scripts loaded) opens the extras, whose
 // recollection screen shows the scenes seen; two of them dragged into a record slot play one after
 // the other through `vend` and come back to the screen, which closes back to the extras.
 #include <gtest/gtest.h>
@@ -19,24 +20,28 @@ namespace {
 using test::ReadJson;
 namespace fs = std::filesystem;
 
-fs::path DemoFolder() { return test::BinaryDir() / "demo"; }
-
 TEST(DemoRecollection, ScenesSeenReplayAsAPlayListAndComeBack) {
   test::TempDir dir;
+  fs::path game = dir / "game", script_dir = dir / "scripts";
+  fs::copy(test::BinaryDir() / "demo", game, fs::copy_options::recursive);
+  fs::copy(test::SourceDir() / "demo" / "scripts", script_dir);
+  // Loading a scene's script unlocks it: the two chapters stand in as scripts that return at once.
+  test::WriteText(script_dir / "main.txt",
+                  ":start\n!E100=1\n*call day1\n*call choices\n*chain STITLE\n");
+  test::WriteText(script_dir / "day1.txt", ":start\n*end\n");
+  test::WriteText(script_dir / "choices.txt", ":start\n*end\n");
+  test::ProgramResult packed = test::RunProgram(
+      "qlmtool", {"pack-scripts", (game / "mg_data.qlm").string(), script_dir.string()});
+  ASSERT_EQ(packed.exit_code, 0) << packed.err;
   std::ostringstream s;
-  // The story as the demo test plays it: a click every 400 ms, the names as they stand. Its last
-  // clicks choose 回想モード in the extras.
-  constexpr int kClicks = 226, kFirst = 1000, kPeriod = 400;
-  for (int i = 0; i < kClicks; ++i) {
-    s << kFirst + i * kPeriod << " click 400 130\n";
-    if (i == 0) s << kFirst + 200 << " dialog ok\n";
-  }
-  int t = kFirst + kClicks * kPeriod + 1000;
+  int t = 2000;
   auto at = [&](int dt, const std::string& event) {
     t += dt;
     s << t << " " << event << "\n";
   };
-  at(0, "state s/open.json");
+  at(0, "click 400 235");     // おまけ, the title's third plate
+  at(1500, "click 400 210");  // 回想モード, the extras' fourth plate of five
+  at(1500, "state s/open.json");
   at(0, "shot s/open.png");
   // 朝の部屋 (cell 3) onto the list's first row, どこへ行こう (cell 9) below it.
   at(100, "down 40 175");
@@ -58,7 +63,7 @@ TEST(DemoRecollection, ScenesSeenReplayAsAPlayListAndComeBack) {
   at(100, "quit");
   std::ofstream(dir / "run.txt") << s.str();
   setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  test::ProgramResult r = test::RunProgram("quill", {"--game", DemoFolder().string(), "--headless",
+  test::ProgramResult r = test::RunProgram("quill", {"--game", game.string(), "--headless",
                                                      "--scenario", (dir / "run.txt").string()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
 
@@ -98,7 +103,7 @@ TEST(DemoRecollection, ScenesSeenReplayAsAPlayListAndComeBack) {
   std::optional<Picture> back = ReadPng(dir / "s/back.png");
   ASSERT_TRUE(shown && back);
   PictureLoader pictures;
-  ASSERT_TRUE(pictures.OpenArchive(PictureArchiveRole::kPictures1, DemoFolder() / "mg_gra.qlm"));
+  ASSERT_TRUE(pictures.OpenArchive(PictureArchiveRole::kPictures1, game / "mg_gra.qlm"));
   Picture lit;
   ASSERT_TRUE(pictures.LoadPicture("ss_kaiso2", lit));
   for (const Picture* p : {&*shown, &*back}) {
