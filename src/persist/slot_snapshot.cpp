@@ -9,6 +9,9 @@
 namespace quill {
 namespace {
 
+// The staff roll's screen mode.
+constexpr int32_t kStaffRollScreenMode = 3;
+
 template <typename Dst, typename Src>
 void CopyBytes(Dst& dst, const Src& src) {
   const size_t n = std::min(sizeof(dst[0]) * dst.size(), sizeof(src[0]) * src.size());
@@ -139,7 +142,9 @@ void RestoreRunState(Engine& e, const SlotImage& m) {
   e.wait_ticks = rs[kWaitTicks];
   e.char_delay = rs[kCharDelay];
   e.wait_kind = rs[kWaitKind];
-  e.screen_mode = rs[kScreenMode];
+  // A staff roll does not come back with its game: a save made during one loads on the plain
+  // screen.
+  e.screen_mode = rs[kScreenMode] == kStaffRollScreenMode ? 0 : rs[kScreenMode];
   e.picture_variant = rs[kPictureVariant] != 0;
   grid.column = rs[kTextColumn];
   grid.row = rs[kTextRow];

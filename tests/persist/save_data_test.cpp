@@ -101,6 +101,19 @@ TEST_F(SaveDataTest, RoundTripsRestoreTheSavedState) {
   }
 }
 
+// The screen mode comes back as saved, but for a staff roll's, which loads as the plain screen.
+TEST_F(SaveDataTest, AStaffRollsScreenModeLoadsAsThePlainScreen) {
+  Engine& e = Start("text\n\\\n");
+  f_.StepUntilHeld();
+  for (auto [saved, loaded] : {std::pair{1, 1}, std::pair{3, 0}}) {
+    e.screen_mode = saved;
+    ASSERT_TRUE(saves().SaveSlot(7, true));
+    e.screen_mode = 0;
+    ASSERT_TRUE(saves().LoadSlot(7, true));
+    EXPECT_EQ(e.screen_mode, loaded) << "saved in screen mode " << saved;
+  }
+}
+
 // At a choice the game goes on from the choice's line (or the line backto marked) and shows the
 // choice again.
 TEST_F(SaveDataTest, ASaveAtAChoiceResumesAtTheChoice) {
