@@ -290,8 +290,9 @@ Picture TitleScreen(Lettering& letters) {
       [](float x, float y) { return Ridge(x, 560, 110, 240, 3) - y; },
       [](float, float y) { return Mix(Hex(0x8aa7c6), Hex(0x6a86a8), Clamp01((y - 450) / 120)); });
   l.Fill([](float x, float y) { return Ridge(x, 610, 70, 170, 17) - y; }, Hex(0x55708f));
-  // A soft band behind the title, the two friends at its sides, a haze over their feet.
-  l.Fill([](float x, float y) { return RoundedBoxSdf(x, y, 120, 170, 680, 330, 40); },
+  // A soft band behind the title (low, under the title's choices), the two friends at its sides, a
+  // haze over their feet.
+  l.Fill([](float x, float y) { return RoundedBoxSdf(x, y, 120, 300, 680, 460, 40); },
          Hex(0x10203a), 0.35f, 40);
   l.Composite(CharacterLayer(0, 1), -40, 40);
   l.Composite(CharacterLayer(1, 1), 520, 30);
@@ -301,18 +302,13 @@ Picture TitleScreen(Lettering& letters) {
   const char* title = "Quill デモ";
   int tw = letters.Width(title, 88, true);
   Layer text = letters.Coverage(kW, 140, (kW - tw) / 2, 20, title, 88, true);
-  PaintCoverage(l, Blurred(text, 6), Hex(0x0a1630), 0.8f, 4, 176);
-  PaintCoverage(l, text, Hex(0xffffff), 1, 0, 170);
+  PaintCoverage(l, Blurred(text, 6), Hex(0x0a1630), 0.8f, 4, 306);
+  PaintCoverage(l, text, Hex(0xffffff), 1, 0, 300);
   const char* sub = "― 小さな一日の物語 ―";
   int sw = letters.Width(sub, 28);
   Layer subtitle = letters.Coverage(kW, 40, (kW - sw) / 2, 4, sub, 28);
-  PaintCoverage(l, Blurred(subtitle, 3), Hex(0x0a1630), 0.7f, 2, 292);
-  PaintCoverage(l, subtitle, Hex(0xf7e7c6), 1, 0, 290);
-  const char* hint = "クリックで はじめる";
-  int hw = letters.Width(hint, 24);
-  Layer prompt = letters.Coverage(kW, 36, (kW - hw) / 2, 4, hint, 24);
-  PaintCoverage(l, Blurred(prompt, 3), Hex(0x0a1630), 0.8f, 2, 472);
-  PaintCoverage(l, prompt, Hex(0xffffff), 0.95f, 0, 470);
+  PaintCoverage(l, Blurred(subtitle, 3), Hex(0x0a1630), 0.7f, 2, 422);
+  PaintCoverage(l, subtitle, Hex(0xf7e7c6), 1, 0, 420);
   Vignette(l, 0.3f);
   return l.ToPicture();
 }
