@@ -44,4 +44,11 @@ class CallStack {
   std::array<CallStackEntry, kCallStackEntries> entries_{};
 };
 
+// Where an extra mode's scene returns to: the interrupted script, its place and its calls.
+struct ScriptReturnPoint {
+  std::string script;
+  uint32_t read_position = 0;
+  CallStack calls;
+};
+
 }  // namespace quill

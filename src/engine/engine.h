@@ -159,6 +159,10 @@ class Engine : public PlatformEvents, public ExpressionHost {
   // no archive holds it or it cannot be read.
   bool LoadScript(std::string_view name, ScriptTarget target);
   void ResetRunState();
+  // The script being read now, to come back to after a scene; and the way back (with a fresh run
+  // state).
+  ScriptReturnPoint CaptureReturnPoint() const;
+  void ResumeAt(const ScriptReturnPoint& point);
   // The game start: depth 0, "main" loaded into the main buffer.
   void StartGame();
 

@@ -44,6 +44,18 @@ void Engine::ResetRunState() {
   page_grid_.column = 0;
 }
 
+ScriptReturnPoint Engine::CaptureReturnPoint() const {
+  return ScriptReturnPoint{current_script_name_, main_script_.read_position, call_stack_};
+}
+
+void Engine::ResumeAt(const ScriptReturnPoint& point) {
+  ResetRunState();
+  LoadScript(point.script, ScriptTarget::Main);
+  main_script_.read_position = point.read_position;
+  call_stack_ = point.calls;
+  set_current_script_name(point.script);
+}
+
 void Engine::StartGame() {
   call_stack_.Clear();
   set_current_script_name("main");

@@ -430,9 +430,7 @@ void GalleryViewer::StartScene(const ViewEntry& entry) {
   Engine& e = engine_;
   // A scene whose script no archive holds is not started: the page stays.
   if (entry.script.empty() || !e.archives().Lookup(entry.script)) return;
-  return_point_.script = e.current_script_name();
-  return_point_.read_position = e.main_script().read_position;
-  return_point_.call_stack = e.call_stack();
+  return_point_ = e.CaptureReturnPoint();
   e.screen_mode = 0;
   e.extra_mode = 1;
   e.call_stack().Clear();
@@ -456,11 +454,7 @@ void GalleryViewer::ReturnToViewer() {
   if (!open_) return;
   e.sound().StopLoops(0);
   e.extra_mode = 0;
-  e.ResetRunState();
-  e.LoadScript(return_point_.script, ScriptTarget::Main);
-  e.main_script().read_position = return_point_.read_position;
-  e.call_stack() = return_point_.call_stack;
-  e.set_current_script_name(return_point_.script);
+  e.ResumeAt(return_point_);
   e.window_open = false;
   e.banks().SetS(150, 0);
   e.banks().SetS(4, 0);

@@ -114,11 +114,7 @@ class GalleryViewer {
   int pan_ = 0, pan_target_ = 0, pan_presses_ = 0;
   Picture page_, lit_, plate_, plate2_, digits_, full_;
   // Where a scene started from the gallery returns to.
-  struct ReturnPoint {
-    std::string script;
-    uint32_t read_position = 0;
-    CallStack call_stack;
-  } return_point_;
+  ScriptReturnPoint return_point_;
 };
 
 }  // namespace quill

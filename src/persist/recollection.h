@@ -54,11 +54,6 @@ class Recollection {
   nlohmann::ordered_json StateJson() const;
 
  private:
-  struct ReturnPoint {
-    std::string script;
-    uint32_t read_position = 0;
-    CallStack calls;
-  };
   struct Drag {
     bool active = false;
     int from = -1;  // the slot entry dragged, -1 for a grid scene
@@ -115,7 +110,7 @@ class Recollection {
   int double_click_ticks_ = 0;
   std::array<int32_t, kPlayQueueLength> queue_{};
   int position_ = 0;
-  ReturnPoint return_point_;
+  ScriptReturnPoint return_point_;
 };
 
 }  // namespace quill

@@ -39,8 +39,7 @@ void Recollection::OpenRecollection() {
   slot_ = 0;
   tab_ = 0;
   for (int& sub : sub_tabs_) sub = std::max(sub, 0);
-  return_point_ =
-      ReturnPoint{e.current_script_name(), e.main_script().read_position, e.call_stack()};
+  return_point_ = e.CaptureReturnPoint();
   e.screen_mode = 8;
   drag_ = Drag{};
   double_click_ticks_ = 0;
@@ -112,11 +111,7 @@ void Recollection::ReturnFromRecollection() {
   Engine& e = engine_;
   if (e.extra_mode != 2) return;
   e.extra_mode = 0;
-  e.ResetRunState();
-  e.LoadScript(return_point_.script, ScriptTarget::Main);
-  e.main_script().read_position = return_point_.read_position;
-  e.call_stack() = return_point_.calls;
-  e.set_current_script_name(return_point_.script);
+  e.ResumeAt(return_point_);
   e.window_open = false;
   e.screen_mode = 8;
   queue_.fill(0);
