@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/demo_copy.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_files.h"
@@ -17,15 +18,11 @@ namespace fs = std::filesystem;
 
 TEST(DemoExtras, GalleryMusicRoomAndSelectionTree) {
   test::TempDir dir;
-  fs::path game = dir / "game", scripts = dir / "scripts";
-  fs::copy(test::BinaryDir() / "demo", game, fs::copy_options::recursive);
-  fs::copy(test::SourceDir() / "demo" / "scripts", scripts);
-  test::WriteText(scripts / "main.txt",
-                  ":start\n!E100=1;T0001=1;T0002=1;T0003=1;T0004=1;T0005=1\n"
-                  "*bg A01,0\n*bg A02,0\n*bg A04,0\n*chain STITLE\n");
-  test::ProgramResult packed = test::RunProgram(
-      "qlmtool", {"pack-scripts", (game / "mg_data.qlm").string(), scripts.string()});
-  ASSERT_EQ(packed.exit_code, 0) << packed.err;
+  fs::path game = test::DemoCopy(
+      dir.path(), {{"main",
+                    ":start\n!E100=1;T0001=1;T0002=1;T0003=1;T0004=1;T0005=1\n"
+                    "*bg A01,0\n*bg A02,0\n*bg A04,0\n*chain STITLE\n"}});
+  ASSERT_FALSE(HasFailure());
   // The title offers はじめから, つづきから and おまけ; the extras list five plates.
   test::WriteText(dir / "run.txt",
                   "4000 click 400 235\n"

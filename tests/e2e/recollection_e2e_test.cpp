@@ -10,6 +10,7 @@
 
 #include "common/png_io.h"
 #include "graphics/picture_loader.h"
+#include "tests/support/demo_copy.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_files.h"
@@ -22,17 +23,12 @@ namespace fs = std::filesystem;
 
 TEST(DemoRecollection, ScenesSeenReplayAsAPlayListAndComeBack) {
   test::TempDir dir;
-  fs::path game = dir / "game", script_dir = dir / "scripts";
-  fs::copy(test::BinaryDir() / "demo", game, fs::copy_options::recursive);
-  fs::copy(test::SourceDir() / "demo" / "scripts", script_dir);
   // Loading a scene's script unlocks it: the two chapters stand in as scripts that return at once.
-  test::WriteText(script_dir / "main.txt",
-                  ":start\n!E100=1\n*call day1\n*call choices\n*chain STITLE\n");
-  test::WriteText(script_dir / "day1.txt", ":start\n*end\n");
-  test::WriteText(script_dir / "choices.txt", ":start\n*end\n");
-  test::ProgramResult packed = test::RunProgram(
-      "qlmtool", {"pack-scripts", (game / "mg_data.qlm").string(), script_dir.string()});
-  ASSERT_EQ(packed.exit_code, 0) << packed.err;
+  fs::path game = test::DemoCopy(
+      dir.path(), {{"main", ":start\n!E100=1\n*call day1\n*call choices\n*chain STITLE\n"},
+                   {"day1", ":start\n*end\n"},
+                   {"choices", ":start\n*end\n"}});
+  ASSERT_FALSE(HasFailure());
   std::ostringstream s;
   int t = 2000;
   auto at = [&](int dt, const std::string& event) {
