@@ -2,9 +2,8 @@
 
 #include <imgui.h>
 
-#include <algorithm>
-
 #include "text/text_font.h"
+#include "ui/fixed_dialog.h"
 
 namespace quill {
 namespace {
@@ -51,26 +50,9 @@ bool ImGuiNameEntryView::DrawFrame(NameEntryForm& form) {
     return false;
   }
   if (g_font) ImGui::PushFont(g_font);
-  ImGuiStyle& style = ImGui::GetStyle();
-  const float title = ImGui::GetFontSize() + style.FramePadding.y * 2;
-  const ImVec2 display = ImGui::GetIO().DisplaySize;
-  const int width = NameEntryForm::kClientWidth;
-  const int height = NameEntryForm::kClientHeight + static_cast<int>(title);
-  // Centred over the game window and kept inside it.
-  DialogPlacement at =
-      PlaceOverWindow(0, 0, static_cast<int>(display.x), static_cast<int>(display.y), width, height,
-                      static_cast<int>(display.x), static_cast<int>(display.y));
-  ImGui::SetNextWindowPos(
-      ImVec2(static_cast<float>(std::max(at.left, 0)), static_cast<float>(std::max(at.top, 0))),
-      ImGuiCond_Appearing);
-  ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width), static_cast<float>(height)));
-  ImGui::SetNextWindowFocus();
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   // No close box: "ＯＫ" with valid names is the way out.
-  ImGui::Begin(kCaption, nullptr,
-               ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
-                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar);
-  const ImVec2 origin = ImGui::GetCursorStartPos();
+  const ImVec2 origin = BeginFixedDialog(kCaption, NameEntryForm::kClientWidth,
+                                         NameEntryForm::kClientHeight, nullptr);
   auto place = [&](float x, float y) { ImGui::SetCursorPos(ImVec2(origin.x + x, origin.y + y)); };
 
   place(8, 8);
@@ -86,8 +68,7 @@ bool ImGuiNameEntryView::DrawFrame(NameEntryForm& form) {
   place(192, 16);
   if (ImGui::Button(kDefault, ImVec2(75, 25))) form.Button2Click();
 
-  ImGui::End();
-  ImGui::PopStyleVar();
+  EndFixedDialog();
   if (g_font) ImGui::PopFont();
   if (form.closed()) {
     showing_ = false;

@@ -2,9 +2,7 @@
 
 #include <imgui.h>
 
-#include <algorithm>
-
-#include "text/name_entry.h"
+#include "ui/fixed_dialog.h"
 #include "ui/name_entry_view.h"
 
 namespace quill {
@@ -34,25 +32,8 @@ bool ImGuiSlotNameView::DrawFrame(SlotNameForm& form) {
   if (form.closed()) return Close();
   ImFont* font = NameEntryFont();
   if (font) ImGui::PushFont(font);
-  ImGuiStyle& style = ImGui::GetStyle();
-  const float title = ImGui::GetFontSize() + style.FramePadding.y * 2;
-  const ImVec2 display = ImGui::GetIO().DisplaySize;
-  const int height = kClientHeight + static_cast<int>(title);
-  // Centred over the game window and kept inside it.
-  DialogPlacement at =
-      PlaceOverWindow(0, 0, static_cast<int>(display.x), static_cast<int>(display.y), kClientWidth,
-                      height, static_cast<int>(display.x), static_cast<int>(display.y));
-  ImGui::SetNextWindowPos(
-      ImVec2(static_cast<float>(std::max(at.left, 0)), static_cast<float>(std::max(at.top, 0))),
-      ImGuiCond_Appearing);
-  ImGui::SetNextWindowSize(ImVec2(static_cast<float>(kClientWidth), static_cast<float>(height)));
-  ImGui::SetNextWindowFocus();
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   bool open = true;
-  ImGui::Begin(kCaption, &open,
-               ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
-                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar);
-  const ImVec2 origin = ImGui::GetCursorStartPos();
+  const ImVec2 origin = BeginFixedDialog(kCaption, kClientWidth, kClientHeight, &open);
   auto place = [&](float x, float y) { ImGui::SetCursorPos(ImVec2(origin.x + x, origin.y + y)); };
 
   place(8, 8);
@@ -68,8 +49,7 @@ bool ImGuiSlotNameView::DrawFrame(SlotNameForm& form) {
   if (ImGui::Button(kCancel, ImVec2(75, 25))) form.CancelClick();
   if (!open) form.CloseClick();
 
-  ImGui::End();
-  ImGui::PopStyleVar();
+  EndFixedDialog();
   if (font) ImGui::PopFont();
   if (form.closed()) return Close();
   return true;
